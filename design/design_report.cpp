@@ -1,0 +1,23 @@
+#include "design/design_report.h"
+
+#include "textio/write_statement.h"
+
+namespace zonelens {
+
+void write_summary(const LensDesign& d) {
+  for (std::int32_t channel : {kConsoleOut, kReportFile}) {
+    textio::write(channel, kSummaryFormat,
+                  {d.final_diameter, d.feed_distance, d.wavelength,
+                   d.phase_steps, d.zone_step, d.feed_ratio, d.radiation_ratio,
+                   d.min_thickness, d.plate_thickness, d.zone_count});
+  }
+}
+
+void write_zone_row(const LensDesign& d, std::int32_t zone) {
+  for (std::int32_t channel : {kConsoleOut, kReportFile}) {
+    textio::write(channel, kZoneRowFormat,
+                  {zone, d.zone_radius[zone], d.feed_z[zone], d.aperture_z[zone]});
+  }
+}
+
+}  // namespace zonelens

@@ -1,0 +1,69 @@
+#include "export/torexp.h"
+
+#include <string_view>
+
+#include "export/tor_writer.h"
+#include "textio/channel_table.h"
+#include "textio/failure.h"
+#include "textio/free_form_read.h"
+#include "textio/write_statement.h"
+
+namespace zonelens {
+namespace {
+
+constexpr textio::RecordFormat kFilePrompt{
+    R"~(" VARDO tor file of lens design; Enter file " $)~"};
+constexpr textio::RecordFormat kFileNameEcho{"/ A70"};
+constexpr textio::RecordFormat kUnitPrompt{
+    R"~(" Enter units: 1 in., 2 ft., 3 mm, 4 m " $)~"};
+constexpr textio::RecordFormat kOffsetPrompt{R"~(" Enter Lens axis offset " $)~"};
+
+// The two-character codes of unit choices 1 to 4.
+constexpr std::string_view unit_codes = "inftmmm ";
+
+// Kept from export to export.
+FileName export_file_name = {};
+std::int32_t unit_choice = 0;
+float axis_offset = 0.0f;
+
+}  // namespace
+
+void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
+            const ZoneArray& feed_z, const ZoneArray& aperture_z,
+            const float& feed_ratio, const float& permittivity) {
+  const float radiation_ratio = static_cast<float>(1.0 - feed_ratio);
+  if (zone_count < 0) {
+    textio::fail_with_value(textio::Condition::kNoZones, zone_count);
+  }
+  textio::write(kConsoleOut, kFilePrompt);
+  textio::read_text_field(INPUTL, export_file_name);
+  const std::string_view name(export_file_name.data(), export_file_name.size());
+  if (INPUTL == kAnswerFile) textio::write(kConsoleOut, kFileNameEcho, {name});
+  textio::open_channel(kExportFile, name);
+
+  textio::write(kConsoleOut, kUnitPrompt);
+  textio::read_free_form(INPUTL, {unit_choice});
+  if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {unit_choice});
+  if (unit_choice < 1 || unit_choice > 4) {
+    textio::fail_with_value(textio::Condition::kUnitChoice, unit_choice);
+  }
+  textio::write(kConsoleOut, kOffsetPrompt);
+  textio::read_free_form(INPUTL, {axis_offset});
+  if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {axis_offset});
+
+  const std::size_t count = static_cast<std::size_t>(zone_count) + 1;
+  TorLens lens;
+  lens.zone_count = zone_count;
+  lens.zone_radius = std::span<const float>(zone_radius.data(), count);
+  lens.feed_z = std::span<const float>(feed_z.data(), count);
+  lens.aperture_z = std::span<const float>(aperture_z.data(), count);
+  lens.feed_ratio = feed_ratio;
+  lens.radiation_ratio = radiation_ratio;
+  lens.permittivity = permittivity;
+  lens.axis_offset = axis_offset;
+  lens.unit_code = unit_codes.substr(2 * (unit_choice - 1), 2);
+  write_tor_file(textio::channel_sink(kExportFile), lens);
+  textio::close_channel(kExportFile);
+}
+
+}  // namespace zonelens

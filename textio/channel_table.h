@@ -1,0 +1,68 @@
+// The channel table: the numbered channels through which every line of the
+// run is read or written.
+//   5   console input  (standard input, connected by its first read)
+//   6   console output (standard output, connected by its first write)
+//   50  answer file, 66 report file, 43 export file (opened by name)
+// Console records follow the carriage-control rules; file records end with
+// carriage return and line feed. At the end of the run, normal or not,
+// every connected channel is closed with its records kept.
+#ifndef ZONELENS_TEXTIO_CHANNEL_TABLE_H_
+#define ZONELENS_TEXTIO_CHANNEL_TABLE_H_
+
+#include <string_view>
+
+#include "textio/record_sink.h"
+#include "textio/record_source.h"
+
+namespace textio {
+
+inline constexpr int kConsoleInput = 5;
+inline constexpr int kConsoleOutput = 6;
+
+// The longest record a file channel holds (the buffer of 1024 characters
+// less its line end), and the console's, five characters less.
+inline constexpr std::size_t kFileRecordLimit = 1022;
+inline constexpr std::size_t kConsoleRecordLimit = kFileRecordLimit - 5;
+
+// Keeps the command-line arguments, taken in turn by blank file names.
+void set_command_line_arguments(int argc, char** argv);
+
+// Connects `channel` to the file named by the blank-padded `name`: blanks
+// around it are dropped, a blank name takes the next command-line argument
+// or is asked for at the console, and the file is opened read-write,
+// read-only or write-only, created when missing. The first record written
+// cuts the file after itself. A failure ends the run.
+void open_channel(int channel, std::string_view name);
+
+// Closes `channel` and keeps its file.
+void close_channel(int channel);
+
+// Closes every connected channel; the console's pending line feed is sent.
+// `quiet` drops write failures instead of reporting them (the run is
+// already ending on a failure).
+void close_all_channels(bool quiet);
+
+// Writes out every whole record that the output channels hold.
+void flush_all_channels(bool quiet);
+
+// The sink that writes records on `channel` (5 and 6 connect on first use;
+// a file channel must be open).
+RecordSink& channel_sink(int channel);
+
+// The source that reads records from `channel` (the console connects on
+// first use; a file channel must be open). Every read first writes out all
+// records held, so that each prompt shows before its answer is awaited.
+RecordSource& channel_source(int channel);
+
+// The file name a diagnostic shows for `channel`: "CONIN$", "CONOUT$", or
+// the name as opened.
+std::string_view channel_file_name(int channel);
+
+// Sends the console's pending line feed now if one is pending, and, when
+// `only_if_shared_with_stderr`, only when standard error is the same stream
+// as standard output.
+void end_pending_console_line(bool only_if_shared_with_stderr);
+
+}  // namespace textio
+
+#endif  // ZONELENS_TEXTIO_CHANNEL_TABLE_H_

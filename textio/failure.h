@@ -1,0 +1,74 @@
+// The run's one failure path. Every condition that ends the run — a failed
+// read, write or open, a bad answer, a math error, a console event — comes
+// here: it writes the diagnostic on standard error, closes every channel
+// with every whole record kept, and ends the process with the condition's
+// exit status. Nothing else in the program prints a diagnostic or exits.
+#ifndef ZONELENS_TEXTIO_FAILURE_H_
+#define ZONELENS_TEXTIO_FAILURE_H_
+
+#include <cstdint>
+#include <string_view>
+
+namespace textio {
+
+// The conditions of the message catalogue, by their numbers.
+enum class Condition : std::uint16_t {
+  kOpenFailure = 30,
+  kWriteError = 38,
+  kReadError = 39,
+  kNoSuchDevice = 42,
+  kFileNameError = 43,
+  kEndOfFile = 24,
+  kSyntaxError = 59,
+  kConversionError = 64,
+  kRecordOverflow = 66,
+  kIntegerDivideByZero = 164,
+  kConsoleEvent = 200,
+  kAccessNotAllowed = 600,
+  kFileNotFound = 602,
+  kTooManyOpenFiles = 603,
+  kZoneCountTooLarge = 700,
+  kUnitChoice = 701,
+  kNoZones = 702,
+  kMathDomain = 6201,  // the math library's own numbering
+};
+
+// The console events that end the run, and the signals that bring them.
+enum class ConsoleEvent { kControlC, kControlBreak, kWindowClose };
+
+// Ends the run with a condition that concerns a channel (its number and
+// file name fill the message).
+[[noreturn]] void fail(Condition condition, int channel);
+
+// Ends the run with an open failure on `channel` for `file_name`; the
+// condition follows from the operating system's error number.
+[[noreturn]] void fail_open(int channel, std::string_view file_name,
+                            int os_error);
+
+// Ends the run with a design condition whose message carries one number
+// (the zone count or the unit choice).
+[[noreturn]] void fail_with_value(Condition condition, std::int32_t value);
+
+// Ends the run with a processor exception that carries no operand
+// (an integer division by zero).
+[[noreturn]] void fail_exception(Condition condition);
+
+// Ends the run with the math-library diagnostic for an argument outside
+// the domain of `routine` (for instance "sqrt"); exit status 3.
+[[noreturn]] void fail_math_domain(std::string_view routine);
+
+// Ends the run for a console event that has arrived.
+[[noreturn]] void fail_console_event(ConsoleEvent event);
+
+// The exit status of a severe condition: the low 8 bits of its 32-bit code.
+int severe_exit_status(Condition condition);
+
+// What ends the process once the diagnostic is written and the channels
+// are closed. The default exits; a test or fuzz harness may install one
+// that unwinds instead (it must not return).
+using TerminationHook = void (*)(int exit_status, Condition condition);
+void set_termination_hook(TerminationHook hook);
+
+}  // namespace textio
+
+#endif  // ZONELENS_TEXTIO_FAILURE_H_

@@ -1,0 +1,183 @@
+#include "textio/numeric_field.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace textio {
+namespace {
+
+// Room for the longest digit text a field can need: 39 integer digits of the
+// largest real, a point, kMaxFieldWidth fraction digits, sign and exponent.
+constexpr int kScratchSize = kMaxFieldWidth + 64;
+
+void fill_asterisks(int width, char* out) { std::memset(out, '*', width); }
+
+// Right-justifies `text` in the field; overflows when it does not fit.
+bool place(std::string_view text, int width, char* out) {
+  const int length = static_cast<int>(text.size());
+  if (length > width) {
+    fill_asterisks(width, out);
+    return true;
+  }
+  std::memset(out, ' ', width - length);
+  std::memcpy(out + width - length, text.data(), length);
+  return false;
+}
+
+// NaN and the infinities: one blank, the name, blanks to the field's end.
+bool place_non_finite(float value, int width, char* out) {
+  const std::string_view name = std::isnan(value) ? "NaN"
+                                : value > 0       ? "Infinity"
+                                                  : "-Infinity";
+  if (static_cast<int>(name.size()) + 1 > width) {
+    fill_asterisks(width, out);
+    return true;
+  }
+  std::memset(out, ' ', width);
+  std::memcpy(out + 1, name.data(), name.size());
+  return false;
+}
+
+// The significant digits and decimal exponent of |value| rounded to
+// `significant` digits (at least 1): digits[0] is not zero unless the value
+// is zero, and the value is digits[0].digits[1..] x 10^exponent.
+struct RoundedDigits {
+  char digits[kScratchSize];
+  int count = 0;
+  int exponent = 0;
+};
+
+void round_significant(double magnitude, int significant, RoundedDigits& r) {
+  char text[kScratchSize];
+  const std::to_chars_result result =
+      std::to_chars(text, text + kScratchSize, magnitude,
+                    std::chars_format::scientific, significant - 1);
+  // The text is d[.ddd]e±xx.
+  const char* p = text;
+  r.count = 0;
+  while (*p != 'e') {
+    if (*p != '.') r.digits[r.count++] = *p;
+    ++p;
+  }
+  ++p;
+  const bool negative_exponent = *p == '-';
+  ++p;
+  int exponent = 0;
+  std::from_chars(p, result.ptr, exponent);
+  r.exponent = negative_exponent ? -exponent : exponent;
+}
+
+// Appends the exponent: "E" and a sign with two digits, or a sign with
+// three digits and no letter; false when even that cannot hold it.
+bool append_exponent(int exponent, char*& p) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude > 999) return false;
+  if (magnitude <= 99) *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  if (magnitude > 99) *p++ = static_cast<char>('0' + magnitude / 100);
+  *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  return true;
+}
+
+}  // namespace
+
+bool format_integer_field(std::int32_t value, int width, char* out) {
+  char text[16];
+  const std::to_chars_result result = std::to_chars(text, text + 16, value);
+  return place(std::string_view(text, result.ptr - text), width, out);
+}
+
+bool format_fixed_field(float value, int width, int digits, char* out) {
+  if (!std::isfinite(value)) return place_non_finite(value, width, out);
+  if (digits + 1 > width) {  // not even ".ddd" fits
+    fill_asterisks(width, out);
+    return true;
+  }
+  char text[kScratchSize];
+  char* const body = text + 1;  // room for the sign
+  const double magnitude = std::fabs(static_cast<double>(value));
+  char* end = std::to_chars(body, text + kScratchSize, magnitude,
+                            std::chars_format::fixed, digits)
+                  .ptr;
+  if (digits == 0) *end++ = '.';
+  bool all_zero = true;
+  for (const char* p = body; p < end; ++p) {
+    if (*p >= '1' && *p <= '9') all_zero = false;
+  }
+  char* start = body;
+  // The optional zero before the point goes when the field is one short.
+  const bool negative = std::signbit(value) && !all_zero;
+  const int length = static_cast<int>(end - start) + (negative ? 1 : 0);
+  if (start[0] == '0' && length == width + 1) ++start;
+  if (negative) *--start = '-';
+  return place(std::string_view(start, end - start), width, out);
+}
+
+bool format_exponent_field(float value, int width, int digits, int scale,
+                           char* out) {
+  if (!std::isfinite(value)) return place_non_finite(value, width, out);
+  // Scale factors outside -d < k < d + 2 leave no significant digit or
+  // more digits than the field's fraction holds.
+  if (scale <= -digits || scale >= digits + 2) {
+    fill_asterisks(width, out);
+    return true;
+  }
+  const int significant = scale > 0 ? digits + 1 : digits + scale;
+  RoundedDigits rounded;
+  const bool zero = value == 0.0f;
+  if (zero) {
+    std::memset(rounded.digits, '0', significant);
+    rounded.count = significant;
+    rounded.exponent = 0;
+  } else {
+    round_significant(std::fabs(static_cast<double>(value)), significant,
+                      rounded);
+  }
+  char text[kScratchSize];
+  char* p = text;
+  if (std::signbit(value) && !zero) *p++ = '-';
+  int shown_exponent;
+  if (scale > 0) {
+    std::memcpy(p, rounded.digits, scale);
+    p += scale;
+    *p++ = '.';
+    std::memcpy(p, rounded.digits + scale, significant - scale);
+    p += significant - scale;
+    shown_exponent = zero ? 0 : rounded.exponent - scale + 1;
+  } else {
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', -scale);
+    p += -scale;
+    std::memcpy(p, rounded.digits, significant);
+    p += significant;
+    shown_exponent = zero ? 0 : rounded.exponent + 1 - scale;
+  }
+  if (!append_exponent(shown_exponent, p)) {
+    fill_asterisks(width, out);
+    return true;
+  }
+  return place(std::string_view(text, p - text), width, out);
+}
+
+void format_echo_integer(std::int32_t value, char* out) {
+  format_integer_field(value, kEchoIntegerWidth, out);
+}
+
+void format_echo_real(float value, char* out) {
+  if (!std::isfinite(value)) {
+    place_non_finite(value, kEchoRealWidth, out);
+    return;
+  }
+  const float magnitude = std::fabs(value);
+  if (magnitude >= 1.0f && magnitude < 1.0e7f) {
+    format_fixed_field(value, kEchoRealWidth, 6, out);
+    return;
+  }
+  format_exponent_field(value, kEchoRealWidth, 6, 1, out);
+}
+
+}  // namespace textio

@@ -1,0 +1,27 @@
+#include "textio/runtime.h"
+
+#include <fenv.h>
+
+#include "textio/channel_table.h"
+#include "textio/console_events.h"
+
+namespace textio {
+
+void set_floating_point_state() {
+  fesetround(FE_TONEAREST);
+  fedisableexcept(FE_ALL_EXCEPT);
+}
+
+int run_program(int argc, char** argv, void (*main_routine)()) {
+  set_floating_point_state();
+  install_console_event_handlers();
+  set_command_line_arguments(argc, argv);
+  main_routine();
+  // An event that arrived after the last record still ends the run as an
+  // interrupted one.
+  act_on_console_event();
+  close_all_channels(false);
+  return 0;
+}
+
+}  // namespace textio
