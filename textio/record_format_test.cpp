@@ -7,7 +7,7 @@ namespace {
 
 TEST(RecordFormat, ParsesItemsInOrder) {
   const RecordFormat format{R"~(5X 3I6 "  0" / 1P E12.4 '"' F9.4 A70 $)~"};
-  ASSERT_EQ(format.size(), 9u);
+  ASSERT_EQ(format.size(), 10u);
   EXPECT_EQ(format[0].kind, ItemKind::kSkip);
   EXPECT_EQ(format[0].count, 5);
   EXPECT_EQ(format[1].kind, ItemKind::kInteger);
@@ -23,6 +23,7 @@ TEST(RecordFormat, ParsesItemsInOrder) {
   EXPECT_EQ(format[6].text, "\"");
   EXPECT_EQ(format[7].kind, ItemKind::kFixed);
   EXPECT_EQ(format[8].kind, ItemKind::kText);
+  EXPECT_EQ(format[9].kind, ItemKind::kStayOnLine);
 }
 
 }  // namespace
