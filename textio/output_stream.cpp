@@ -20,16 +20,9 @@ void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
 }
 
 void OutputStream::append(std::string_view bytes) {
-  if (size_ + bytes.size() > kCapacity) {
-    // Send the whole records held; the record being built moves to the
-    // front. Records are far shorter than the buffer, so it always fits.
-    const std::size_t partial = size_ - record_start_;
-    size_ = record_start_;
-    flush();
-    std::memmove(buffer_, buffer_ + record_start_, partial);
-    record_start_ = 0;
-    size_ = partial;
-  }
+  // Send the whole records held; the record being built moves to the
+  // front. Records are far shorter than the buffer, so it then fits.
+  if (size_ + bytes.size() > kCapacity) flush();
   std::memcpy(buffer_ + size_, bytes.data(), bytes.size());
   size_ += bytes.size();
 }
