@@ -16,8 +16,11 @@ std::size_t render_console_record(std::string_view record, bool stay_on_line,
     std::memcpy(p, record.data(), record.size());
     p += record.size();
   } else {
+    // The pending line feed is a plain record's advance to a new line: '0'
+    // adds a blank line, '1' advances to a new page with a form feed
+    // instead, and '+' stays on the line just ended, to overprint it.
     const char control = record[0];
-    if (state.line_pending && control != '+') *p++ = '\n';
+    if (state.line_pending && control != '+' && control != '1') *p++ = '\n';
     switch (control) {
       case '0':  // a blank line first
         *p++ = '\n';

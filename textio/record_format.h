@@ -80,16 +80,18 @@ class RecordFormat {
         item.kind = ItemKind::kStayOnLine;
         ++pos;
       } else {
-        bool negative = false;
-        if (c == '-' || c == '+') {
-          negative = c == '-';
-          ++pos;
-        }
+        const bool has_sign = c == '-' || c == '+';
+        const bool negative = c == '-';
+        if (has_sign) ++pos;
         int number = 0;
         const bool has_number = read_number(notation, pos, number);
         if (negative) number = -number;
         if (pos == notation.size()) throw std::invalid_argument("item without a letter");
         const char letter = notation[pos++];
+        // Only the scale factor is signed.
+        if (has_sign && letter != 'P') {
+          throw std::invalid_argument("only kP takes a sign");
+        }
         switch (letter) {
           case 'X':
             if (!has_number || number <= 0) throw std::invalid_argument("nX needs a count");

@@ -1,5 +1,6 @@
 #include "textio/write_statement.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/channel_table.h"
@@ -32,9 +33,9 @@ class RecordBuilder {
 
  private:
   // Positions passed over by nX hold blanks; a record longer than the sink
-  // holds ends the run.
+  // or this buffer holds ends the run.
   char* reserve(std::size_t length) {
-    if (position_ + length > sink_.record_limit()) {
+    if (position_ + length > std::min(sink_.record_limit(), sizeof record_)) {
       fail(Condition::kRecordOverflow, sink_.channel_number());
     }
     if (position_ > furthest_) {
