@@ -46,7 +46,14 @@ bool InputStream::next_record(std::string_view& record) {
     }
     scanned = undelivered;  // fill() moved the undelivered bytes to the front
   }
-  return !(record.size() == 1 && record[0] == kControlZ);
+  if (record.size() == 1 && record[0] == kControlZ) {
+    // The end of the file: what follows the control-Z is never read.
+    at_end_ = true;
+    data_.clear();
+    start_ = 0;
+    return false;
+  }
+  return true;
 }
 
 bool InputStream::fill() {
