@@ -93,8 +93,10 @@ ChildProcess::ChildProcess(const ProcessOptions& options,
   int terminal_fd = -1;
   if (pipe(error_pipe) != 0) throw std::runtime_error("pipe");
   if (terminal_) {
-    struct termios settings;
+    // Start from nothing: every control character not set below is off.
+    struct termios settings = {};
     cfmakeraw(&settings);
+    settings.c_cflag |= CREAD | CS8;
     // Keep the terminal's own echo and line editing, as at a keyboard.
     settings.c_lflag |= ECHO | ICANON | ISIG;
     settings.c_iflag |= ICRNL;
