@@ -1,11 +1,16 @@
 #include "textio/console_events.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 
 #include "textio/failure.h"
 
 namespace textio {
 namespace {
+
+// The signals of the three console events.
+constexpr int kEventSignals[] = {SIGINT, SIGQUIT, SIGHUP};
 
 // The signal that arrived first, or 0. Written only by the handler.
 volatile sig_atomic_t arrived_signal = 0;
@@ -21,7 +26,7 @@ void install_console_event_handlers() {
   action.sa_handler = record_console_event;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGQUIT, SIGHUP}) {
+  for (int signal_number : kEventSignals) {
     sigaction(signal_number, &action, nullptr);
   }
 }
@@ -37,6 +42,22 @@ void act_on_console_event() {
     default:
       fail_console_event(ConsoleEvent::kWindowClose);
   }
+}
+
+void await_input(int fd) {
+  // The events stay blocked from the check of the flag until ppoll, which
+  // lets them in only while it waits.
+  sigset_t events;
+  sigemptyset(&events);
+  for (int signal_number : kEventSignals) sigaddset(&events, signal_number);
+  sigset_t while_waiting;
+  sigprocmask(SIG_BLOCK, &events, &while_waiting);
+  struct pollfd input = {fd, POLLIN, 0};
+  while (arrived_signal == 0 &&
+         ppoll(&input, 1, nullptr, &while_waiting) < 0 && errno == EINTR) {
+  }
+  sigprocmask(SIG_SETMASK, &while_waiting, nullptr);
+  act_on_console_event();
 }
 
 }  // namespace textio

@@ -16,6 +16,12 @@ void install_console_event_handlers();
 // otherwise.
 void act_on_console_event();
 
+// Waits until `fd` has input to read (or its end, or an error, which the
+// read then meets), ending the run if an event arrives first or has already
+// arrived. Checking the event and starting to wait are one step, so an
+// event that lands just before a blocking read cannot leave it blocked.
+void await_input(int fd);
+
 }  // namespace textio
 
 #endif  // ZONELENS_TEXTIO_CONSOLE_EVENTS_H_

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "textio/channel_table.h"
+#include "textio/console_events.h"
 
 namespace textio {
 namespace {
@@ -68,6 +69,7 @@ bool ending = false;
 void write_to_stderr(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -155,6 +157,9 @@ void set_termination_hook(TerminationHook hook) {
 }
 
 void fail(Condition condition, int channel) {
+  // A console event that has arrived goes first: closing the console window
+  // also fails the console's read, which must not hide the event.
+  act_on_console_event();
   end_run(condition,
           diagnostic_line(condition, channel, channel_file_name(channel)),
           true, severe_exit_status(condition));

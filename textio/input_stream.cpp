@@ -63,6 +63,8 @@ bool InputStream::fill() {
   const std::size_t held = data_.size();
   data_.resize(held + kReadChunk);
   while (true) {
+    // An event that arrives while the read waits ends the run.
+    await_input(fd_);
     const ssize_t n = ::read(fd_, data_.data() + held, kReadChunk);
     if (n > 0) {
       data_.resize(held + static_cast<std::size_t>(n));
