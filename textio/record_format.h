@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "textio/numeric_field.h"
+
 namespace textio {
 
 // The kinds of edit item that the notation knows.
@@ -124,6 +126,10 @@ class RecordFormat {
               if (!read_number(notation, pos, item.digits)) {
                 throw std::invalid_argument("real item needs .d");
               }
+            }
+            // No record holds a wider field.
+            if (item.width > kMaxFieldWidth || item.digits > kMaxFieldWidth) {
+              throw std::invalid_argument("field wider than a record");
             }
             break;
           }

@@ -187,6 +187,8 @@ TEST(RecordFormat, MalformedNotationsAreRefused) {
       "0I5",         // a repeat count must be positive
       "-2I5",
       "-I5",         // a sign belongs to kP only
+      "F1025.4",     // wider than any record
+      "E12.2000",    // more digits than any record holds
       "+A2",
       "F9",          // real items without .d
       "F9.",
