@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include "textio/decimal_rounding.h"
 
 namespace textio {
 namespace {
@@ -49,10 +53,21 @@ struct RoundedDigits {
   int exponent = 0;
 };
 
-void round_significant(double magnitude, int significant, RoundedDigits& r) {
+void round_significant(float magnitude, int significant, RoundedDigits& r) {
+  // The usual magnitudes round in 64-bit integers.
+  if (significant <= kMaxRoundedDigits) {
+    if (const std::optional<SignificantDigits> rounded =
+            round_significant_digits(magnitude, significant)) {
+      r.count = static_cast<int>(
+          std::to_chars(r.digits, r.digits + kScratchSize, rounded->digits).ptr -
+          r.digits);
+      r.exponent = rounded->exponent;
+      return;
+    }
+  }
   char text[kScratchSize];
   const std::to_chars_result result =
-      std::to_chars(text, text + kScratchSize, magnitude,
+      std::to_chars(text, text + kScratchSize, static_cast<double>(magnitude),
                     std::chars_format::scientific, significant - 1);
   // The text is d[.ddd]e±xx.
   const char* p = text;
@@ -67,6 +82,34 @@ void round_significant(double magnitude, int significant, RoundedDigits& r) {
   int exponent = 0;
   std::from_chars(p, result.ptr, exponent);
   r.exponent = negative_exponent ? -exponent : exponent;
+}
+
+// Writes |value| rounded to `digits` places after the point at `first`:
+// the integer digits (at least one), then a point and the places unless
+// `digits` is 0. Returns the end of the text.
+char* write_fixed_digits(float value, int digits, char* first, char* last) {
+  // The usual magnitudes round in 64-bit integers.
+  const std::optional<std::uint64_t> scaled =
+      digits <= kMaxRoundedDigits ? round_scaled(value, digits) : std::nullopt;
+  if (!scaled) {
+    return std::to_chars(first, last, std::fabs(static_cast<double>(value)),
+                         std::chars_format::fixed, digits)
+        .ptr;
+  }
+  int length = static_cast<int>(std::to_chars(first, last, *scaled).ptr - first);
+  if (length <= digits) {  // leading zeros up to the integer digit
+    const int zeros = digits + 1 - length;
+    std::memmove(first + zeros, first, length);
+    std::memset(first, '0', zeros);
+    length += zeros;
+  }
+  if (digits > 0) {
+    char* const point = first + length - digits;
+    std::memmove(point + 1, point, digits);
+    *point = '.';
+    ++length;
+  }
+  return first + length;
 }
 
 // Appends the exponent: "E" and a sign with two digits, or a sign with
@@ -98,10 +141,7 @@ bool format_fixed_field(float value, int width, int digits, char* out) {
   }
   char text[kScratchSize];
   char* const body = text + 1;  // room for the sign
-  const double magnitude = std::fabs(static_cast<double>(value));
-  char* end = std::to_chars(body, text + kScratchSize, magnitude,
-                            std::chars_format::fixed, digits)
-                  .ptr;
+  char* end = write_fixed_digits(value, digits, body, text + kScratchSize);
   if (digits == 0) *end++ = '.';
   bool all_zero = true;
   for (const char* p = body; p < end; ++p) {
@@ -125,6 +165,13 @@ bool format_exponent_field(float value, int width, int digits, int scale,
     fill_asterisks(width, out);
     return true;
   }
+  // Every text has d + 2 characters up to the mantissa's end and an
+  // exponent of at least four, so a field narrower than d + 6 never holds
+  // it; this also keeps the digits within the scratch space.
+  if (digits + 6 > width) {
+    fill_asterisks(width, out);
+    return true;
+  }
   const int significant = scale > 0 ? digits + 1 : digits + scale;
   RoundedDigits rounded;
   const bool zero = value == 0.0f;
@@ -133,8 +180,7 @@ bool format_exponent_field(float value, int width, int digits, int scale,
     rounded.count = significant;
     rounded.exponent = 0;
   } else {
-    round_significant(std::fabs(static_cast<double>(value)), significant,
-                      rounded);
+    round_significant(std::fabs(value), significant, rounded);
   }
   char text[kScratchSize];
   char* p = text;

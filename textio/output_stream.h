@@ -14,8 +14,9 @@ namespace textio {
 
 class OutputStream {
  public:
-  // Bytes held before a write; far more than the longest record.
-  static constexpr std::size_t kCapacity = 64 * 1024;
+  // Bytes held before a write; far more than the longest record, and
+  // small enough that filling it leaves the run's peak memory as it is.
+  static constexpr std::size_t kCapacity = 16 * 1024;
 
   // Connects the stream to `fd` on behalf of `channel` (named in a write
   // failure). With `cut_after_first_record` the file is cut off right after

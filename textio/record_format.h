@@ -143,6 +143,7 @@ class RecordFormat {
         }
       }
       if (count_ == kMaxItems) throw std::invalid_argument("too many items");
+      takes_values_ = takes_values_ || item.takes_value();
       items_[count_++] = item;
     }
   }
@@ -154,6 +155,9 @@ class RecordFormat {
 
   // The notation the format was parsed from.
   constexpr std::string_view notation() const { return notation_; }
+
+  // True when some item takes a value from the statement's list.
+  constexpr bool takes_values() const { return takes_values_; }
 
  private:
   static constexpr bool read_number(std::string_view s, std::size_t& pos,
@@ -171,6 +175,7 @@ class RecordFormat {
   std::string_view notation_;
   std::array<EditItem, kMaxItems> items_{};
   std::size_t count_ = 0;
+  bool takes_values_ = false;
 };
 
 }  // namespace textio

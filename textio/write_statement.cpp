@@ -13,7 +13,8 @@ namespace {
 // The record being built by one statement.
 class RecordBuilder {
  public:
-  explicit RecordBuilder(RecordSink& sink) : sink_(sink) {}
+  explicit RecordBuilder(RecordSink& sink)
+      : sink_(sink), limit_(std::min(sink.record_limit(), sizeof record_)) {}
 
   void literal(std::string_view text) {
     char* at = reserve(text.size());
@@ -35,7 +36,7 @@ class RecordBuilder {
   // Positions passed over by nX hold blanks; a record longer than the sink
   // or this buffer holds ends the run.
   char* reserve(std::size_t length) {
-    if (position_ + length > std::min(sink_.record_limit(), sizeof record_)) {
+    if (position_ + length > limit_) {
       fail(Condition::kRecordOverflow, sink_.channel_number());
     }
     if (position_ > furthest_) {
@@ -49,6 +50,7 @@ class RecordBuilder {
 
   RecordSink& sink_;
   char record_[kFileRecordLimit];
+  const std::size_t limit_;  // the longest record this statement may build
   std::size_t position_ = 0;
   std::size_t furthest_ = 0;
 };
@@ -96,8 +98,6 @@ void write_statement(RecordSink& sink, const RecordFormat& format,
   std::size_t next_value = 0;
   int scale = 0;
   bool stay_on_line = false;
-  bool has_data_items = false;
-  for (const EditItem& item : format) has_data_items |= item.takes_value();
   while (true) {
     for (const EditItem& item : format) {
       switch (item.kind) {
@@ -129,7 +129,7 @@ void write_statement(RecordSink& sink, const RecordFormat& format,
       }
     }
     // Values left over start the format again on a new record.
-    if (!has_data_items || next_value == values.size()) break;
+    if (next_value == values.size() || !format.takes_values()) break;
     record.send(false);
   }
   record.send(stay_on_line);
