@@ -1,11 +1,14 @@
-# Drives CMake. `make run` builds the designer and runs the shipped example;
+# Drives CMake. `make run` builds both programs and runs the shipped example
+# through them; `make install PREFIX=...` installs them;
 # `make test` builds everything and runs every test, in the release build and
-# in the sanitizer build.
+# in the sanitizer build; `make fuzz` runs each fuzz target for a bounded time.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
 
-.PHONY: all build build-sanitize run test bench clean
+.PHONY: all build build-sanitize run install test bench fuzz clean
 
 all: build
 
@@ -25,10 +28,47 @@ run: build
 	@echo
 	@echo "Report written to $(BUILD)/run/worked.txt"
 	@echo "Tor export written to $(BUILD)/run/worked.tor"
+	@echo
+	cd $(BUILD)/run && ../zonelens-shape worked.tor --svg worked.svg --stl worked.stl \
+	  --info --report worked.txt
+	@echo
+	@echo "Drawing written to $(BUILD)/run/worked.svg"
+	@echo "STL solid written to $(BUILD)/run/worked.stl"
+
+# Both programs, their manual pages and the examples, under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build build-sanitize
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# The micro-benchmarks, then the whole-run timing, in a release build of
+# their own (bench/whole_run.sh installs hyperfine and GNU time if missing).
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	for program in $(BENCH_BUILD)/bench/*_bench; do $$program || exit 1; done
+	bench/whole_run.sh $(BENCH_BUILD)/zonelens
+
+# The libFuzzer targets of fuzz/, each for FUZZ_SECONDS, in a clang build of
+# their own. Each starts from its seed corpus in fuzz/corpus/<target>/ and
+# keeps what it adds in $(FUZZ_BUILD)/corpus/<target>/; an input that breaks
+# a property is saved in $(FUZZ_BUILD)/artifacts/ and fails the run.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := free_form_read_fuzz record_format_fuzz dialogue_fuzz
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZONELENS_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	mkdir -p $(FUZZ_BUILD)/artifacts
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+	    -timeout=30 -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/artifacts/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

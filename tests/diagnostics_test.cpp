@@ -219,8 +219,9 @@ TEST(NormalEnd, AfterThreeDesigns) {
 }
 
 // The same failing runs with standard error separate and merged into
-// standard output: the pending line feed goes first only when merged, and
-// otherwise ends the console when it closes.
+// standard output: when a console line is pending, the diagnostic starts
+// with a line feed only when merged, and the console's own pending line
+// feed ends it when it closes either way.
 struct SharedStreamCase {
   const char* name;
   const char* answers;
@@ -259,7 +260,9 @@ TEST_P(SharedStream, PendingLineFeedGoesFirstOnlyWhenShared) {
   options.stderr_to_stdout = true;
   const zltest::ProcessResult merged = zltest::run_process(options);
   EXPECT_EQ(merged.exit_status, separate.exit_status);
-  EXPECT_EQ(merged.out, separate.out + separate.err);
+  // On the shared stream the diagnostic brings a line feed of its own; the
+  // console's pending line feed still follows when the console closes.
+  EXPECT_EQ(merged.out, separate.out + separate.err + (pending ? "\n" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedStream,

@@ -239,20 +239,14 @@ std::string_view channel_file_name(int number) {
   return channel == nullptr ? std::string_view() : channel->name();
 }
 
-void end_pending_console_line(bool only_if_shared_with_stderr) {
-  if (!console_state.line_pending) return;
-  if (only_if_shared_with_stderr) {
-    struct stat out_status;
-    struct stat err_status;
-    if (fstat(STDOUT_FILENO, &out_status) != 0 ||
-        fstat(STDERR_FILENO, &err_status) != 0 ||
-        out_status.st_dev != err_status.st_dev ||
-        out_status.st_ino != err_status.st_ino) {
-      return;
-    }
-  }
-  console_output().end_pending_line();
-  console_output().flush(true);
+bool console_line_pending_on_stderr() {
+  if (!console_state.line_pending) return false;
+  struct stat out_status;
+  struct stat err_status;
+  return fstat(STDOUT_FILENO, &out_status) == 0 &&
+         fstat(STDERR_FILENO, &err_status) == 0 &&
+         out_status.st_dev == err_status.st_dev &&
+         out_status.st_ino == err_status.st_ino;
 }
 
 }  // namespace textio

@@ -58,10 +58,10 @@ RecordSource& channel_source(int channel);
 // the name as opened.
 std::string_view channel_file_name(int channel);
 
-// Sends the console's pending line feed now if one is pending, and, when
-// `only_if_shared_with_stderr`, only when standard error is the same stream
-// as standard output.
-void end_pending_console_line(bool only_if_shared_with_stderr);
+// True when the console's last record waits for its line feed and standard
+// error is the same stream as standard output, so that a diagnostic would
+// otherwise continue the console's line.
+bool console_line_pending_on_stderr();
 
 }  // namespace textio
 

@@ -100,7 +100,9 @@ std::string fill_in(std::string_view text, long number,
   if (!ending) {
     ending = true;
     flush_all_channels(true);
-    if (new_line_first) end_pending_console_line(true);
+    // The line feed goes with the diagnostic; the console's own pending
+    // line feed is still sent when its channel closes.
+    if (new_line_first && console_line_pending_on_stderr()) write_to_stderr("\n");
     write_to_stderr(lines);
     close_all_channels(true);
   }

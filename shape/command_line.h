@@ -1,0 +1,56 @@
+// The command line of zonelens-shape:
+//   zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]
+//     [--openems OUT.xml] [--info] [--report REPORT.txt]
+//     [--density G_PER_CM3] [--segments N]
+// and --help and --version. An option's value follows it as the next
+// argument or after "=" ("--svg=lens.svg"); "--" ends the options.
+#ifndef ZONELENS_SHAPE_COMMAND_LINE_H_
+#define ZONELENS_SHAPE_COMMAND_LINE_H_
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zonelens::shape {
+
+inline constexpr std::string_view kProgramName = "zonelens-shape";
+inline constexpr std::string_view kVersion = "1.0.0";
+
+// A command line that asks for nothing sound; what() is the one-line
+// reason, without the program's name.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a run is to make.
+struct ShapeOptions {
+  std::string tor_path;
+  std::optional<std::string> svg_path;
+  std::optional<std::string> stl_path;
+  std::optional<std::string> dxf_path;
+  std::optional<std::string> openems_path;
+  bool info = false;
+  std::optional<std::string> report_path;   // with info only
+  std::optional<double> density;            // grams per cubic centimetre, with info only
+  std::optional<int> segments;              // with stl only
+};
+
+// What the command line asks for.
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion };
+  Action action = Action::kRun;
+  ShapeOptions options;
+};
+
+// Reads the arguments after the program's name; throws UsageError.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The text --help prints.
+std::string help_text();
+
+}  // namespace zonelens::shape
+
+#endif  // ZONELENS_SHAPE_COMMAND_LINE_H_

@@ -1,0 +1,91 @@
+// The command line: what each option sets, and the usage errors.
+#include "shape/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zonelens::shape {
+namespace {
+
+CommandLine parse(const std::vector<std::string_view>& arguments) {
+  return parse_command_line(arguments);
+}
+
+std::string usage_error_of(const std::vector<std::string_view>& arguments) {
+  try {
+    parse(arguments);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(CommandLine, EveryOption) {
+  const ShapeOptions options =
+      parse({"lens.tor", "--svg", "a.svg", "--stl=b.stl", "--dxf", "c.dxf", "--openems", "d.xml",
+             "--info", "--report", "r.txt", "--density=1.05", "--segments", "64"})
+          .options;
+  EXPECT_EQ(options.tor_path, "lens.tor");
+  EXPECT_EQ(options.svg_path, "a.svg");
+  EXPECT_EQ(options.stl_path, "b.stl");
+  EXPECT_EQ(options.dxf_path, "c.dxf");
+  EXPECT_EQ(options.openems_path, "d.xml");
+  EXPECT_TRUE(options.info);
+  EXPECT_EQ(options.report_path, "r.txt");
+  EXPECT_EQ(options.density, 1.05);
+  EXPECT_EQ(options.segments, 64);
+}
+
+TEST(CommandLine, OptionsInAnyOrderAndDashedNamesAfterDoubleDash) {
+  const ShapeOptions options = parse({"--info", "--", "--odd.tor"}).options;
+  EXPECT_EQ(options.tor_path, "--odd.tor");
+  EXPECT_TRUE(options.info);
+  EXPECT_FALSE(options.svg_path);
+  EXPECT_EQ(parse({"--stl", "x.stl", "-"}).options.tor_path, "-");
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(parse({"lens.tor", "--version", "--bogus"}).action, CommandLine::Action::kVersion);
+  EXPECT_NE(help_text().find("default 50"), std::string::npos);
+}
+
+TEST(CommandLine, UsageErrors) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{}, "the tor file is missing"},
+      {{"--info"}, "the tor file is missing"},
+      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems or --info"},
+      {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
+      {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
+      {{"lens.tor", "-i"}, "unknown option -i"},
+      {{"lens.tor", "--svg"}, "--svg needs a value"},
+      {{"lens.tor", "--svg="}, "--svg needs a value"},
+      {{"lens.tor", "--info=yes"}, "--info takes no value"},
+      {{"lens.tor", "--svg", "a", "--svg", "b"}, "--svg is given twice"},
+      {{"lens.tor", "--info", "--info"}, "--info is given twice"},
+      {{"lens.tor", "--report", "r.txt"}, "--report needs --info"},
+      {{"lens.tor", "--svg", "a", "--density", "1"}, "--density needs --info"},
+      {{"lens.tor", "--info", "--segments", "8"}, "--segments needs --stl"},
+      {{"lens.tor", "--info", "--density", "0"},
+       "--density needs a number of grams per cubic centimetre above 0, not \"0\""},
+      {{"lens.tor", "--info", "--density", "1.2g"},
+       "--density needs a number of grams per cubic centimetre above 0, not \"1.2g\""},
+      {{"lens.tor", "--info", "--density", "inf"},
+       "--density needs a number of grams per cubic centimetre above 0, not \"inf\""},
+      {{"lens.tor", "--stl", "a", "--segments", "2"},
+       "--segments needs a whole number from 3 to 10000, not \"2\""},
+      {{"lens.tor", "--stl", "a", "--segments", "10001"},
+       "--segments needs a whole number from 3 to 10000, not \"10001\""},
+      {{"lens.tor", "--stl", "a", "--segments", "8.5"},
+       "--segments needs a whole number from 3 to 10000, not \"8.5\""},
+      {{"", "--info"}, "the tor file's name is empty"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(usage_error_of(arguments), message) << message;
+  }
+}
+
+}  // namespace
+}  // namespace zonelens::shape

@@ -1,0 +1,106 @@
+#include "shape/shape_program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "shape/command_line.h"
+#include "shape/dxf_writer.h"
+#include "shape/input_error.h"
+#include "shape/lens_figures.h"
+#include "shape/openems_writer.h"
+#include "shape/profile.h"
+#include "shape/report_reader.h"
+#include "shape/stl_writer.h"
+#include "shape/svg_writer.h"
+#include "shape/tor_reader.h"
+
+namespace zonelens::shape {
+namespace {
+
+// Writes one output file through `write`; false, with the reason on `err`,
+// when the file cannot be written.
+bool write_output(const std::string& path, const std::function<void(std::ostream&)>& write,
+                  std::ostream& err) {
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) {
+    write(file);
+    file.close();
+  }
+  if (!file) {
+    err << path << ": cannot write: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    return false;
+  }
+  return true;
+}
+
+// Sends what `out` holds; false, with a message on `err`, when standard
+// output cannot take it.
+bool flush_output(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return true;
+  err << kProgramName << ": cannot write to standard output\n";
+  return false;
+}
+
+}  // namespace
+
+int run_shape_program(std::span<const std::string_view> arguments, std::ostream& out,
+                      std::ostream& err) {
+  CommandLine command;
+  try {
+    command = parse_command_line(arguments);
+  } catch (const UsageError& error) {
+    err << kProgramName << ": " << error.what() << "; see " << kProgramName << " --help\n";
+    return kExitUsage;
+  }
+  if (command.action == CommandLine::Action::kHelp) {
+    out << help_text();
+  } else if (command.action == CommandLine::Action::kVersion) {
+    out << kProgramName << " " << kVersion << "\n";
+  }
+  if (command.action != CommandLine::Action::kRun) {
+    return flush_output(out, err) ? kExitDone : kExitBadInput;
+  }
+
+  const ShapeOptions& options = command.options;
+  std::optional<TorMesh> mesh;
+  std::optional<Profile> profile;
+  std::optional<ReportedDesign> design;
+  try {
+    mesh = read_tor_file(options.tor_path);
+    profile = Profile::from_mesh(*mesh, options.tor_path);
+    if (options.report_path) {
+      design = read_report_file(*options.report_path,
+                                LensKey{profile->outer_radius(), mesh->nodes.front().z_value});
+    }
+  } catch (const InputError& error) {
+    err << error.what() << "\n";
+    return kExitBadInput;
+  }
+
+  const int segments = options.segments.value_or(default_segments());
+  const std::pair<const std::optional<std::string>*, std::function<void(std::ostream&)>>
+      outputs[] = {
+          {&options.svg_path, [&](std::ostream& file) { write_svg(file, *mesh, *profile); }},
+          {&options.stl_path,
+           [&](std::ostream& file) { write_stl(file, *profile, mesh->unit, segments); }},
+          {&options.dxf_path, [&](std::ostream& file) { write_dxf(file, *profile, mesh->unit); }},
+          {&options.openems_path,
+           [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
+      };
+  for (const auto& [path, write] : outputs) {
+    if (*path && !write_output(**path, write, err)) return kExitBadInput;
+  }
+  if (options.info) {
+    out << figure_table(lens_figures(*mesh, *profile, options.density, design));
+    if (!flush_output(out, err)) return kExitBadInput;
+  }
+  return kExitDone;
+}
+
+}  // namespace zonelens::shape

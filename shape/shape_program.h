@@ -1,0 +1,27 @@
+// One run of zonelens-shape: reads the tor file (and the report, for the
+// design figures), checks all of it, and only then writes the outputs
+// asked for and prints the figures, so that a bad input leaves every
+// output file as it was.
+#ifndef ZONELENS_SHAPE_SHAPE_PROGRAM_H_
+#define ZONELENS_SHAPE_SHAPE_PROGRAM_H_
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace zonelens::shape {
+
+// The exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the program with the arguments after its name; the figures, the
+// help and the version go to `out`, every message to `err`. Returns the
+// exit status.
+int run_shape_program(std::span<const std::string_view> arguments, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace zonelens::shape
+
+#endif  // ZONELENS_SHAPE_SHAPE_PROGRAM_H_

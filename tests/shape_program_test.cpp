@@ -1,0 +1,567 @@
+// zonelens-shape run as a process on the worked example's export, with
+// real tools reading what it writes: rsvg-convert renders the SVG (and
+// netpbm's pngtopam turns the picture into pixels to look at), admesh
+// checks the STL, CSXCAD's Python bindings load the openEMS geometry, and
+// ezdxf reads the DXF. Bad inputs and bad command lines are refused
+// without any output file being made or changed.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/process_harness.h"
+
+namespace {
+
+const std::string kShape = ZONELENS_SHAPE_BINARY;
+const std::string kPython = "/usr/bin/python3";
+
+// Lines of a file, without their line ends, and back.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string file_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The number after `label` and the colon or equals sign that follows it in
+// `text`.
+double number_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no \"" << label << "\" in:\n" << text;
+    return NAN;
+  }
+  return std::strtod(text.c_str() + text.find_first_of(":=", at) + 1, nullptr);
+}
+
+class ShapeProgram : public ::testing::Test {
+ protected:
+  // The worked example's report and tor export, made once by the designer.
+  static void SetUpTestSuite() {
+    example_ = new zltest::ScratchDir;
+    const zltest::ProcessResult result = zltest::run_with_answer_file(
+        *example_, zltest::read_file(zltest::source_dir() + "/examples/worked.ans"));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+  }
+  static void TearDownTestSuite() {
+    delete example_;
+    example_ = nullptr;
+  }
+
+  void SetUp() override {
+    dir_.write("worked.tor", example_->read("worked.tor"));
+    dir_.write("worked.txt", example_->read("worked.txt"));
+  }
+
+  // Runs `program` in the test's folder.
+  zltest::ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& stdout_file = "") {
+    zltest::ProcessOptions options;
+    options.arguments = arguments;
+    options.working_dir = dir_.path();
+    if (!stdout_file.empty()) options.stdout_path = dir_.file(stdout_file);
+    return zltest::run_process(options, program);
+  }
+
+  zltest::ProcessResult shape(const std::vector<std::string>& arguments) {
+    return run(kShape, arguments);
+  }
+
+  // Runs zonelens-shape and expects it to succeed silently but for `out`.
+  void make(const std::vector<std::string>& arguments) {
+    const zltest::ProcessResult result = shape(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    ASSERT_EQ(result.err, "");
+  }
+
+  static zltest::ScratchDir* example_;
+  zltest::ScratchDir dir_;
+};
+
+zltest::ScratchDir* ShapeProgram::example_ = nullptr;
+
+// The worked example's figures, worked out by hand from its tor file, whose
+// nodes give, to five digits, the zone radii r0..r15 = 0, 3.881, 5.5, 6.75,
+// 7.8102, 8.75, 9.6047, 10.395, 11.136, 11.835, 12.5, 13.136, 13.748,
+// 14.337, 14.908, 15.462 and, for the four steps of each cycle of P = 4
+// zones, the faces 30.000/31.757, 30.157/31.599, 30.314/31.442 and
+// 30.471/31.285: axial thicknesses 1.757, 1.442, 1.128 and 0.814.
+//
+// Volume by Pappus, the area of each annulus times its thickness:
+// pi [1.757 (r1^2 + r5^2 - r4^2 + r9^2 - r8^2 + r13^2 - r12^2)
+//   + 1.442 (r2^2 - r1^2 + r6^2 - r5^2 + r10^2 - r9^2 + r14^2 - r13^2)
+//   + 1.128 (r3^2 - r2^2 + r7^2 - r6^2 + r11^2 - r10^2 + r15^2 - r14^2)
+//   + 0.814 (r4^2 - r3^2 + r8^2 - r7^2 + r12^2 - r11^2)]
+// = pi (1.757 x 63.22423096 + 1.442 x 63.75727109 + 1.128 x 64.24773891
+//   + 0.814 x 47.84420304) = pi x 314.43958947 = 987.841 mm^3.
+constexpr double kWorkedVolume = 987.841104;
+
+// The lens figures: 62 nodes; diameter 2 x 15.462; thickness 0.814 to
+// 1.757; the volume above.
+constexpr char kWorkedLensFigures[] =
+    "Nodes:                     62\n"
+    "Outer diameter:            30.9240 mm\n"
+    "Minimum axial thickness:    0.8140 mm\n"
+    "Maximum axial thickness:    1.7570 mm\n"
+    "Volume:                   987.841  mm^3\n";
+
+TEST_F(ShapeProgram, InfoFromTheExportAlone) {
+  const zltest::ProcessResult result = shape({"worked.tor", "--info"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, kWorkedLensFigures);
+}
+
+TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
+  // Mass at 1.05 g/cm^3: 0.987841 cm^3 x 1.05 = 1.03723 g. From the
+  // report: F = 30, lambda = 1, P = 4, D = 30.9233. F/D = 0.9701;
+  // sinc^2(1/4) = (sin(pi/4) / (pi/4))^2 = 8 / pi^2 = 81.06%;
+  // (pi x 30.9233)^2 = 9437.67, 39.75 dBi; with 10 log10(0.8106) = -0.91
+  // dB, 38.84 dBi.
+  const zltest::ProcessResult result =
+      shape({"worked.tor", "--info", "--report", "worked.txt", "--density", "1.05"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            "Nodes:                                 62\n"
+            "Outer diameter:                        30.9240  mm\n"
+            "Minimum axial thickness:                0.8140  mm\n"
+            "Maximum axial thickness:                1.7570  mm\n"
+            "Volume:                               987.841   mm^3\n"
+            "Mass:                                   1.03723 g\n"
+            "Feed distance:                         30.0000  mm\n"
+            "Wavelength:                             1.0000  mm\n"
+            "Phase steps P:                          4\n"
+            "F/D:                                    0.9701\n"
+            "Aperture diameter:                     30.9233  wavelengths\n"
+            "Quantisation efficiency sinc^2(1/P):   81.06    %\n"
+            "Ideal directivity (pi D/lambda)^2:     39.75    dBi\n"
+            "Directivity after quantisation:        38.84    dBi\n");
+}
+
+// A picture read from a binary PPM (P6) file.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+
+  using Colour = std::tuple<int, int, int>;
+  Colour at(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+    return {static_cast<unsigned char>(pixels[i]), static_cast<unsigned char>(pixels[i + 1]),
+            static_cast<unsigned char>(pixels[i + 2])};
+  }
+};
+
+Image read_ppm(const std::string& bytes) {
+  Image image;
+  std::istringstream in(bytes);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> image.width >> image.height >> maximum;
+  in.get();
+  EXPECT_EQ(magic, "P6");
+  EXPECT_EQ(maximum, 255);
+  image.pixels = bytes.substr(static_cast<std::size_t>(in.tellg()));
+  EXPECT_EQ(image.pixels.size(), 3u * image.width * image.height);
+  return image;
+}
+
+bool near_white(Image::Colour c) {
+  return std::get<0>(c) > 245 && std::get<1>(c) > 245 && std::get<2>(c) > 245;
+}
+
+bool dark(Image::Colour c) {
+  return std::get<0>(c) < 100 && std::get<1>(c) < 100 && std::get<2>(c) < 100;
+}
+
+int distance(Image::Colour a, Image::Colour b) {
+  return std::abs(std::get<0>(a) - std::get<0>(b)) + std::abs(std::get<1>(a) - std::get<1>(b)) +
+         std::abs(std::get<2>(a) - std::get<2>(b));
+}
+
+TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
+  make({"worked.tor", "--svg", "worked.svg"});
+  const std::string svg = dir_.read("worked.svg");
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""),
+            std::string::npos);
+  EXPECT_NE(svg.find(" viewBox=\"0 0 "), std::string::npos);
+  ASSERT_EQ(run("/usr/bin/rsvg-convert", {"--zoom", "2", "-o", "worked.png", "worked.svg"})
+                .exit_status, 0);
+  ASSERT_EQ(run("/usr/bin/pngtopam", {"worked.png"}, "worked.ppm").exit_status, 0);
+  const Image image = read_ppm(dir_.read("worked.ppm"));
+
+  // The lens's fill is the commonest colour that is not the background.
+  std::map<Image::Colour, int> counts;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!near_white(image.at(x, y))) ++counts[image.at(x, y)];
+    }
+  }
+  const Image::Colour fill =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  // The fill's bounds lie half a stroke inside the outline, the bounds of
+  // all ink around it (away from the axis and its label) half a stroke
+  // outside: the outline lies midway.
+  struct Bounds {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    void add(int x, int y) {
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  };
+  Bounds filled, inked;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) == fill) filled.add(x, y);
+    }
+  }
+  const int middle = (filled.top + filled.bottom) / 2;
+  for (int y = filled.top - 10; y <= filled.bottom + 10; ++y) {
+    if (std::abs(y - middle) <= 40) continue;
+    for (int x = 0; x < image.width; ++x) {
+      if (!near_white(image.at(x, y))) inked.add(x, y);
+    }
+  }
+  const double left = (filled.left + inked.left) / 2.0;
+  const double right = (filled.right + inked.right) / 2.0;
+  const double top = (filled.top + inked.top) / 2.0;
+  const double bottom = (filled.bottom + inked.bottom) / 2.0;
+  // To scale: the section is 2 x 15.462 high and 31.757 - 30 wide.
+  EXPECT_NEAR((bottom - top) / (right - left), 30.924 / 1.757, 0.5);
+  EXPECT_GT(bottom - top, 500);
+
+  // Where a point of the lens's section falls in the picture, from the
+  // section's corners: z runs across from 30, the radius up and down from
+  // the axis in the middle.
+  const double axis_y = (top + bottom) / 2.0;
+  auto x_of = [&](double z) {
+    return int(std::lround(left + (z - 30.0) / 1.757 * (right - left)));
+  };
+  auto y_of = [&](double radius) {
+    return int(std::lround(axis_y - radius / 15.462 * (bottom - top) / 2.0));
+  };
+  for (const int side : {1, -1}) {
+    // Material at mid-thickness: in zone 0, in zone 3, and in zone 4,
+    // where the cycle of steps starts again at the full thickness.
+    EXPECT_EQ(image.at(x_of(30.878), y_of(side * 1.94)), fill);
+    EXPECT_EQ(image.at(x_of(30.878), y_of(side * 8.28)), fill);
+    EXPECT_EQ(image.at(x_of(30.878), y_of(side * 7.28)), fill);
+    // No material: zone 3 (radius 6.75 to 7.81) is stepped in on both
+    // faces, to 30.471 on the feed side and 31.285 on the aperture side;
+    // nor beyond the rim.
+    EXPECT_TRUE(near_white(image.at(x_of(30.235), y_of(side * 7.28))));
+    EXPECT_TRUE(near_white(image.at(x_of(31.521), y_of(side * 7.28))));
+    EXPECT_TRUE(near_white(image.at(x_of(30.878), y_of(side * 16.2))));
+  }
+
+  // The two surfaces are drawn in two colours, neither the fill's: the
+  // first ink met from the left on zone 0's row, and from the right.
+  auto surface_colour = [&](int y, int from, int step) {
+    int x = from;
+    while (near_white(image.at(x, y))) x += step;
+    return image.at(x + step, y);
+  };
+  const Image::Colour feed = surface_colour(y_of(1.94), 0, 1);
+  const Image::Colour aperture = surface_colour(y_of(1.94), image.width - 1, -1);
+  EXPECT_GT(distance(feed, aperture), 100);
+  EXPECT_GT(distance(feed, fill), 100);
+  EXPECT_GT(distance(aperture, fill), 100);
+  EXPECT_EQ(surface_colour(y_of(-1.94), 0, 1), feed);
+  EXPECT_EQ(surface_colour(y_of(-1.94), image.width - 1, -1), aperture);
+
+  // The axis is dashed: dark dashes and gaps on its row left of the lens.
+  int dashes = 0, gaps = 0;
+  for (int y = int(axis_y) - 1; y <= int(axis_y) + 1; ++y) {
+    int row_dark = 0, row_gaps = 0;
+    for (int x = 0; x < filled.left - 8; ++x) {
+      const bool ink = dark(image.at(x, y));
+      row_dark += ink;
+      row_gaps += ink != dark(image.at(x + 1, y)) && !ink;
+    }
+    if (row_dark > dashes) std::tie(dashes, gaps) = std::tie(row_dark, row_gaps);
+  }
+  EXPECT_GT(dashes, 20);
+  EXPECT_GT(gaps, 2);
+
+  // The scale bar below the lens is as long as its label says, at the
+  // lens's own scale: the longest dark run on a row below the lens.
+  const std::size_t label_end = svg.find(" mm</text>");
+  ASSERT_NE(label_end, std::string::npos);
+  const double bar_length = std::atof(svg.c_str() + svg.rfind('>', label_end) + 1);
+  int longest = 0;
+  for (int y = inked.bottom + 1; y < image.height; ++y) {
+    for (int x = 0, run_length = 0; x < image.width; ++x) {
+      run_length = dark(image.at(x, y)) ? run_length + 1 : 0;
+      longest = std::max(longest, run_length);
+    }
+  }
+  EXPECT_NEAR(longest, bar_length / 30.924 * (bottom - top), 8.0);
+}
+
+TEST_F(ShapeProgram, StlIsAClosedSolidOfThePappusVolume) {
+  make({"worked.tor", "--stl", "worked.stl"});
+  const zltest::ProcessResult admesh = run("/usr/bin/admesh", {"worked.stl"});
+  ASSERT_EQ(admesh.exit_status, 0) << admesh.err;
+  const std::string& report = admesh.out;
+  EXPECT_NE(report.find("No holes need to be filled."), std::string::npos) << report;
+  for (const char* zero : {"Facets with 1 disconnected edge", "Facets with 2 disconnected edges",
+                           "Facets with 3 disconnected edges", "Total disconnected facets",
+                           "Degenerate facets", "Edges fixed", "Facets removed",
+                           "Facets added", "Facets reversed", "Backwards edges",
+                           "Normals fixed"}) {
+    EXPECT_EQ(number_after(report, zero), 0.0) << zero;
+  }
+  EXPECT_EQ(number_after(report, "Number of parts"), 1.0);
+  // 60 corners (nodes 31 and 32 lie on the rim between nodes 30 and 33),
+  // so 60 profile segments: one along the axis with no facets, two fans of
+  // 1 facet where the profile leaves and meets the axis, and 57 bands of 2:
+  // 116 facets in each of the 50 segments of the turn, 5800.
+  EXPECT_EQ(number_after(report, "Number of facets"), 5800.0);
+  // In millimetres, as the file's unit is: the rim radius and the faces.
+  EXPECT_NEAR(number_after(report, "Max X"), 15.462, 1e-5);
+  EXPECT_NEAR(number_after(report, "Min Z"), 30.0, 1e-5);
+  EXPECT_NEAR(number_after(report, "Max Z"), 31.757, 1e-5);
+  // The inscribed 50-gon covers 50 sin(2 pi / 50) / (2 pi) = 0.9973709 of
+  // the circle: 987.841 x 0.9973709 = 985.244 mm^3.
+  EXPECT_NEAR(number_after(report, "Volume"), kWorkedVolume * 0.9973709, 0.01);
+}
+
+TEST_F(ShapeProgram, StlIsInMillimetresWhateverTheFilesUnit) {
+  std::vector<std::string> lines = lines_of(dir_.read("worked.tor"));
+  lines[140] = "  length_unit      : in";
+  dir_.write("inches.tor", file_of(lines));
+  make({"inches.tor", "--stl", "inches.stl", "--segments", "12"});
+  const zltest::ProcessResult admesh = run("/usr/bin/admesh", {"inches.stl"});
+  // 31.757 in and 15.462 in.
+  EXPECT_NEAR(number_after(admesh.out, "Max Z"), 806.6278, 1e-3);
+  EXPECT_NEAR(number_after(admesh.out, "Max X"), 392.7348, 1e-3);
+  EXPECT_EQ(number_after(admesh.out, "Number of facets"), 116.0 * 12);
+  EXPECT_EQ(number_after(admesh.out, "Backwards edges"), 0.0);
+}
+
+// The corners the profile should have: the nodes of the tor file, read
+// here from their columns, but for nodes 31 and 32, which lie on the rim
+// between nodes 30 and 33.
+std::vector<std::pair<std::string, std::string>> expected_corners(const std::string& tor) {
+  const std::vector<std::string> lines = lines_of(tor);
+  std::vector<std::pair<std::string, std::string>> corners;
+  for (int node = 1; node <= 62; ++node) {
+    if (node == 31 || node == 32) continue;
+    const std::string& line = lines[13 + node - 1];
+    auto decimal = [](const std::string& field) {
+      std::ostringstream text;
+      text << std::strtod(field.c_str(), nullptr);
+      return text.str();
+    };
+    corners.push_back({decimal(line.substr(39, 12)), decimal(line.substr(23, 12))});
+  }
+  return corners;
+}
+
+TEST_F(ShapeProgram, OpenemsGeometryLoadsInCsxcad) {
+  make({"worked.tor", "--openems", "worked.xml"});
+  const zltest::ProcessResult python = run(
+      kPython,
+      {"-c",
+       "import sys, CSXCAD\n"
+       "csx = CSXCAD.ContinuousStructure()\n"
+       "error = csx.ReadFromXML(sys.argv[1])\n"
+       "if error: sys.exit('ReadFromXML: ' + error)\n"
+       "print('delta unit', csx.GetGrid().GetDeltaUnit())\n"
+       "for p in csx.GetAllProperties():\n"
+       "  print('material', p.GetName(), p.GetMaterialProperty('epsilon'))\n"
+       "  for primitive in p.GetAllPrimitives():\n"
+       "    print('rotpoly', primitive.GetNormDir(), primitive.GetRotAxisDir(),\n"
+       "          primitive.GetAngle())\n"
+       "    points = [[1.94, 0, 30.878], [5.1477, 5.1477, 30.878], [0, -8.28, 30.878],\n"
+       "              [7.28, 0, 30.235], [0, 7.28, 31.521], [0, 16.2, 30.878]]\n"
+       "    print('inside', *[csx.GetPropertyByCoordPriority(p) is not None for p in points])\n"
+       "    for r, z in zip(*primitive.GetCoords()):\n"
+       "      print('%g %g' % (r, z))\n",
+       "worked.xml"});
+  ASSERT_EQ(python.exit_status, 0) << python.err;
+  const std::vector<std::string> lines = lines_of(python.out);
+  ASSERT_GE(lines.size(), 5u) << python.out;
+  EXPECT_EQ(lines[0], "delta unit 0.001");
+  EXPECT_EQ(lines[1], "material lens 2.55");
+  // The polygon lies in the y-z plane (normal x, 0) and turns about z (2)
+  // through a full turn.
+  EXPECT_EQ(lines[2], "rotpoly 0 2 (0.0, 6.283185307179586)");
+  // At z 30.878, mid-thickness, the material fills zone 0 (radius 1.94),
+  // zone 3 at 45 degrees round the axis (radius 7.28) and zone 4 along -y
+  // (radius 8.28); it leaves out zone 3's stepped-in parts of either face
+  // (z 30.235 and 31.521) and all beyond the rim.
+  EXPECT_EQ(lines[3], "inside True True True False False False");
+  std::vector<std::pair<std::string, std::string>> read_back;
+  for (std::size_t i = 4; i < lines.size(); ++i) {
+    const std::size_t blank = lines[i].find(' ');
+    read_back.push_back({lines[i].substr(0, blank), lines[i].substr(blank + 1)});
+  }
+  EXPECT_EQ(read_back, expected_corners(dir_.read("worked.tor")));
+}
+
+TEST_F(ShapeProgram, DxfReadsInEzdxf) {
+  make({"worked.tor", "--dxf", "worked.dxf"});
+  const zltest::ProcessResult python = run(
+      kPython,
+      {"-c",
+       "import sys, ezdxf\n"
+       "doc = ezdxf.readfile(sys.argv[1])\n"
+       "print(doc.dxfversion, doc.header['$INSUNITS'], len(doc.audit().errors))\n"
+       "for e in doc.modelspace():\n"
+       "  print(e.dxftype(), e.closed, len(e))\n"
+       "  for z, r in e.get_points('xy'):\n"
+       "    print('%g %g' % (r, z))\n",
+       "worked.dxf"});
+  ASSERT_EQ(python.exit_status, 0) << python.err;
+  const std::vector<std::string> lines = lines_of(python.out);
+  ASSERT_GE(lines.size(), 2u) << python.out;
+  EXPECT_EQ(lines[0], "AC1015 4 0");  // $INSUNITS 4: millimetres
+  EXPECT_EQ(lines[1], "LWPOLYLINE True 60");
+  std::vector<std::pair<std::string, std::string>> read_back;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::size_t blank = lines[i].find(' ');
+    read_back.push_back({lines[i].substr(0, blank), lines[i].substr(blank + 1)});
+  }
+  EXPECT_EQ(read_back, expected_corners(dir_.read("worked.tor")));
+}
+
+struct BadInput {
+  const char* what;
+  std::function<void(std::vector<std::string>& tor, std::vector<std::string>& report)> change;
+  std::string message;
+};
+
+TEST_F(ShapeProgram, BadInputsMakeNoOutput) {
+  // Lines of the worked export (n = 62): the nodes on 14 to 75, the
+  // segments head on 76 to 78, segment j on 78 + j, the unit on 141.
+  auto line = [](int number) { return static_cast<std::size_t>(number - 1); };
+  const std::string node_layout =
+      " in the layout 4X I5 '  \"ref(ZLOFF)+' 1P E12.4 '\"' 3X E12.4, or \"  ),\" after the "
+      "last node";
+  const std::vector<BadInput> cases = {
+      {"nodes table missing", [&](auto& tor, auto&) { tor.erase(tor.begin() + line(12)); },
+       "worked.tor:12: expected \"  nodes             : table\""},
+      {"node out of order", [&](auto& tor, auto&) { tor[line(20)][8] = '8'; },
+       "worked.tor:20: expected node 7" + node_layout},
+      {"segment not joining node j to node j+1",
+       [&](auto& tor, auto&) { tor[line(83)] = "          5     5     7  0   1   -1.0   0.0"; },
+       "worked.tor:83: expected segment 5 joining node 5 to node 6: \"          5     5     6  "
+       "0   1   -1.0   0.0\""},
+      {"file cut short", [&](auto& tor, auto&) { tor.resize(100); },
+       "worked.tor:101: expected segment 23 joining node 23 to node 24: \"         23    23    "
+       "24  0   1   -1.0   0.0\""},
+      {"unknown unit", [&](auto& tor, auto&) { tor[line(141)] = "  length_unit      : cm"; },
+       "worked.tor:141: expected the length unit: \"  length_unit      : \" and in, ft, mm or "
+       "\"m \""},
+      {"last node off the axis",
+       [&](auto& tor, auto&) {
+         tor[line(75)] = "       62  \"ref(ZLOFF)+  3.1757E+01\"     1.0000E+00";
+       },
+       "worked.tor:75: expected the last node on the axis, at radius 0"},
+      {"report of another design",
+       [&](auto&, auto& report) { report[line(3)] = " Final diameter:         40.9233"; },
+       "worked.txt: expected the summary of the tor file's design, with the final diameter "
+       "30.9240 and the centre feed distance 30.0000"},
+  };
+  for (const BadInput& bad : cases) {
+    std::vector<std::string> tor = lines_of(example_->read("worked.tor"));
+    std::vector<std::string> report = lines_of(example_->read("worked.txt"));
+    bad.change(tor, report);
+    dir_.write("worked.tor", file_of(tor));
+    dir_.write("worked.txt", file_of(report));
+    dir_.write("out.svg", "kept");
+    const zltest::ProcessResult result =
+        shape({"worked.tor", "--svg", "out.svg", "--stl", "out.stl", "--dxf", "out.dxf",
+               "--openems", "out.xml", "--info", "--report", "worked.txt"});
+    EXPECT_EQ(result.exit_status, 1) << bad.what;
+    EXPECT_EQ(result.err, bad.message + "\n") << bad.what;
+    EXPECT_EQ(result.out, "") << bad.what;
+    EXPECT_EQ(dir_.read("out.svg"), "kept") << bad.what;
+    for (const char* made : {"out.stl", "out.dxf", "out.xml"}) {
+      EXPECT_FALSE(dir_.exists(made)) << bad.what << ": " << made;
+    }
+  }
+}
+
+TEST_F(ShapeProgram, InputsThatCannotBeRead) {
+  ASSERT_EQ(mkdir(dir_.file("folder.tor").c_str(), 0755), 0);
+  for (const auto& [arguments, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"missing.tor", "--svg", "out.svg"},
+            "missing.tor: cannot read: No such file or directory\n"},
+           {{"folder.tor", "--svg", "out.svg"}, "folder.tor: cannot read: Is a directory\n"},
+           {{"worked.tor", "--info", "--report", "missing.txt", "--svg", "out.svg"},
+            "missing.txt: cannot read: No such file or directory\n"}}) {
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_FALSE(dir_.exists("out.svg"));
+  }
+}
+
+TEST_F(ShapeProgram, OutputThatCannotBeWritten) {
+  const zltest::ProcessResult result = shape({"worked.tor", "--svg", "nowhere/out.svg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "nowhere/out.svg: cannot write: No such file or directory\n");
+  zltest::ProcessOptions full;
+  full.arguments = {"worked.tor", "--info"};
+  full.working_dir = dir_.path();
+  full.stdout_path = "/dev/full";
+  const zltest::ProcessResult figures = zltest::run_process(full, kShape);
+  EXPECT_EQ(figures.exit_status, 1);
+  EXPECT_EQ(figures.err, "zonelens-shape: cannot write to standard output\n");
+}
+
+TEST_F(ShapeProgram, UsageErrorsInOneLine) {
+  for (const auto& [arguments, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, "the tor file is missing"},
+           {{"worked.tor", "--bogus"}, "unknown option --bogus"},
+           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems or --info"},
+           {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
+            "--segments needs a whole number from 3 to 10000, not \"2\""},
+           {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(dir_.exists("out.stl"));
+  }
+}
+
+TEST_F(ShapeProgram, HelpAndVersion) {
+  const zltest::ProcessResult help = shape({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: zonelens-shape LENS.tor [--svg OUT.svg]"));
+  EXPECT_EQ(help.err, "");
+  const zltest::ProcessResult version = shape({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "zonelens-shape 1.0.0\n");
+}
+
+}  // namespace
