@@ -263,24 +263,18 @@ void ChildProcess::send_signal(int signal_number) { kill(pid_, signal_number); }
 
 ProcessResult ChildProcess::finish(int timeout_ms) {
   const long long deadline = now_ms() + timeout_ms;
-  while (now_ms() < deadline && pump(50)) {
-    int status = 0;
-    // Once the child has gone, drain what the pipes still hold.
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      while (pump(50)) {
-      }
-      pid_ = -1;
-      ProcessResult result;
-      if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-      result.out = out_;
-      result.err = err_;
-      return result;
-    }
-  }
   int status = 0;
-  if (now_ms() >= deadline) kill(pid_, SIGKILL);
-  waitpid(pid_, &status, 0);
+  bool ended = false;
+  while (!ended && now_ms() < deadline && pump(50)) {
+    ended = waitpid(pid_, &status, WNOHANG) == pid_;
+  }
+  if (!ended) {
+    if (now_ms() >= deadline) kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  // Once the child has gone, drain what the pipes still hold.
+  while (pump(50)) {
+  }
   pid_ = -1;
   ProcessResult result;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);

@@ -179,31 +179,28 @@ class FreeFormScanner {
   // parenthesis is passed over.
   ValueToken scan_pair() {
     ++pos_;
-    const auto skip_blanks = [this] {
-      while (pos_ < record_.size() && is_blank(record_[pos_])) ++pos_;
-    };
-    const auto take_part = [this] {
+    // One number of the pair, blanks around it, and the character that
+    // must follow it.
+    const auto take_part = [this](char follower) {
+      const auto skip_blanks = [this] {
+        while (pos_ < record_.size() && is_blank(record_[pos_])) ++pos_;
+      };
+      skip_blanks();
       const std::size_t start = pos_;
       while (pos_ < record_.size() && !is_blank(record_[pos_]) &&
              record_[pos_] != ',' && record_[pos_] != ')') {
         ++pos_;
       }
-      return record_.substr(start, pos_ - start);
+      const std::string_view part = record_.substr(start, pos_ - start);
+      skip_blanks();
+      if (part.empty() || pos_ == record_.size() || record_[pos_] != follower) {
+        fail_with(Condition::kSyntaxError);
+      }
+      ++pos_;
+      return part;
     };
-    skip_blanks();
-    const std::string_view first = take_part();
-    skip_blanks();
-    if (first.empty() || pos_ == record_.size() || record_[pos_] != ',') {
-      fail_with(Condition::kSyntaxError);
-    }
-    ++pos_;
-    skip_blanks();
-    const std::string_view second = take_part();
-    skip_blanks();
-    if (second.empty() || pos_ == record_.size() || record_[pos_] != ')') {
-      fail_with(Condition::kSyntaxError);
-    }
-    ++pos_;
+    const std::string_view first = take_part(',');
+    const std::string_view second = take_part(')');
     if (lex_numeric_token(second).status == TokenStatus::kSyntaxError) {
       fail_with(Condition::kSyntaxError);
     }
