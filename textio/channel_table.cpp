@@ -94,13 +94,14 @@ class Channel final : public RecordSink, public RecordSource {
   void put_record(std::string_view record, bool stay_on_line) override {
     ensure_connected();
     if (is_console_output()) {
-      char shown[kConsoleRecordLimit + kConsoleRecordOverhead];
-      const std::size_t length =
-          render_console_record(record, stay_on_line, console_state, shown);
-      out_.append(std::string_view(shown, length));
+      char* shown = out_.room(record.size() + kConsoleRecordOverhead);
+      out_.commit(
+          render_console_record(record, stay_on_line, console_state, shown));
     } else {
-      out_.append(record);
-      out_.append("\r\n");
+      char* data = out_.room(record.size() + 2);
+      std::memcpy(data, record.data(), record.size());
+      std::memcpy(data + record.size(), "\r\n", 2);
+      out_.commit(record.size() + 2);
     }
     out_.end_record();
   }

@@ -44,25 +44,16 @@ bool place_non_finite(float value, int width, char* out) {
   return false;
 }
 
-// The significant digits and decimal exponent of |value| rounded to
-// `significant` digits (at least 1): digits[0] is not zero unless the value
-// is zero, and the value is digits[0].digits[1..] x 10^exponent.
-struct RoundedDigits {
-  char digits[kScratchSize];
-  int count = 0;
-  int exponent = 0;
-};
-
-void round_significant(float magnitude, int significant, RoundedDigits& r) {
+// Writes the `significant` digits (at least 1) of |value| rounded at `out`,
+// the first not zero, and returns the decimal exponent of the first: the
+// value is d.ddd x 10^exponent.
+int write_significant_digits(float magnitude, int significant, char* out) {
   // The usual magnitudes round in 64-bit integers.
   if (significant <= kMaxRoundedDigits) {
     if (const std::optional<SignificantDigits> rounded =
             round_significant_digits(magnitude, significant)) {
-      r.count = static_cast<int>(
-          std::to_chars(r.digits, r.digits + kScratchSize, rounded->digits).ptr -
-          r.digits);
-      r.exponent = rounded->exponent;
-      return;
+      std::to_chars(out, out + significant, rounded->digits);
+      return rounded->exponent;
     }
   }
   char text[kScratchSize];
@@ -71,9 +62,8 @@ void round_significant(float magnitude, int significant, RoundedDigits& r) {
                     std::chars_format::scientific, significant - 1);
   // The text is d[.ddd]e±xx.
   const char* p = text;
-  r.count = 0;
   while (*p != 'e') {
-    if (*p != '.') r.digits[r.count++] = *p;
+    if (*p != '.') *out++ = *p;
     ++p;
   }
   ++p;
@@ -81,7 +71,7 @@ void round_significant(float magnitude, int significant, RoundedDigits& r) {
   ++p;
   int exponent = 0;
   std::from_chars(p, result.ptr, exponent);
-  r.exponent = negative_exponent ? -exponent : exponent;
+  return negative_exponent ? -exponent : exponent;
 }
 
 // Writes |value| rounded to `digits` places after the point at `first`:
@@ -173,35 +163,31 @@ bool format_exponent_field(float value, int width, int digits, int scale,
     return true;
   }
   const int significant = scale > 0 ? digits + 1 : digits + scale;
-  RoundedDigits rounded;
   const bool zero = value == 0.0f;
-  if (zero) {
-    std::memset(rounded.digits, '0', significant);
-    rounded.count = significant;
-    rounded.exponent = 0;
-  } else {
-    round_significant(std::fabs(value), significant, rounded);
-  }
   char text[kScratchSize];
   char* p = text;
   if (std::signbit(value) && !zero) *p++ = '-';
-  int shown_exponent;
-  if (scale > 0) {
-    std::memcpy(p, rounded.digits, scale);
-    p += scale;
-    *p++ = '.';
-    std::memcpy(p, rounded.digits + scale, significant - scale);
-    p += significant - scale;
-    shown_exponent = zero ? 0 : rounded.exponent - scale + 1;
+  // The digits go where the layout puts them: after the point's place for
+  // a positive scale factor (the first k then move before the point),
+  // after "0." and -k zeros otherwise.
+  char* const first_digit = p + (scale > 0 ? 1 : 2 - scale);
+  int exponent = 0;
+  if (zero) {
+    std::memset(first_digit, '0', significant);
   } else {
-    *p++ = '0';
-    *p++ = '.';
-    std::memset(p, '0', -scale);
-    p += -scale;
-    std::memcpy(p, rounded.digits, significant);
-    p += significant;
-    shown_exponent = zero ? 0 : rounded.exponent + 1 - scale;
+    exponent = write_significant_digits(std::fabs(value), significant,
+                                        first_digit);
   }
+  if (scale > 0) {
+    for (int i = 0; i < scale; ++i) p[i] = p[i + 1];
+    p[scale] = '.';
+  } else {
+    p[0] = '0';
+    p[1] = '.';
+    std::memset(p + 2, '0', -scale);
+  }
+  p = first_digit + significant;
+  const int shown_exponent = zero ? 0 : exponent - scale + 1;
   if (!append_exponent(shown_exponent, p)) {
     fill_asterisks(width, out);
     return true;

@@ -19,12 +19,16 @@ void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
   record_start_ = 0;
 }
 
-void OutputStream::append(std::string_view bytes) {
+char* OutputStream::room(std::size_t length) {
   // Send the whole records held; the record being built moves to the
   // front. Records are far shorter than the buffer, so it then fits.
-  if (size_ + bytes.size() > kCapacity) flush();
-  std::memcpy(buffer_ + size_, bytes.data(), bytes.size());
-  size_ += bytes.size();
+  if (size_ + length > kCapacity) flush();
+  return buffer_ + size_;
+}
+
+void OutputStream::append(std::string_view bytes) {
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  commit(bytes.size());
 }
 
 void OutputStream::append(char byte) { append(std::string_view(&byte, 1)); }

@@ -27,6 +27,11 @@ class OutputStream {
   void append(std::string_view bytes);
   void append(char byte);
 
+  // Room for `length` more bytes of the record being built (at most a
+  // record's worth); `commit` then adds the `used` bytes written there.
+  char* room(std::size_t length);
+  void commit(std::size_t used) { size_ += used; }
+
   // Marks the end of a record; writes it through if it is the first one,
   // then acts on a console event that has arrived.
   void end_record();
