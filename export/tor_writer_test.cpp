@@ -19,6 +19,7 @@
 
 #include "design/zone_geometry.h"
 #include "driver/lens_design.h"
+#include "export/tor_example_lines.h"
 #include "textio/channel_table.h"
 #include "textio/memory_sink.h"
 
@@ -68,46 +69,7 @@ LensData example_lens(float feed_ratio = 0.5f) {
 }
 
 // The documented example file, line by line.
-const std::vector<std::string> kExampleLines = {
-    "ZLOFF  real_variable",
-    "(",
-    "  value            :   0.0000E+00",
-    ")",
-    "",
-    "horn_bor_mesh_lens   bor_mesh",
-    "(",
-    "  regions          : table",
-    "    (",
-    "        1    2.50000E+00    1.00000E+00    0.00000E+00",
-    "     ),",
-    "  nodes             : table",
-    "    (",
-    R"~(        1  "ref(ZLOFF)+  1.0000E+01"     0.0000E+00)~",
-    R"~(        2  "ref(ZLOFF)+  1.0000E+01"     3.0000E+00)~",
-    R"~(        3  "ref(ZLOFF)+  1.0250E+01"     3.0000E+00)~",
-    R"~(        4  "ref(ZLOFF)+  1.0250E+01"     4.5000E+00)~",
-    R"~(        5  "ref(ZLOFF)+  1.0000E+01"     4.5000E+00)~",
-    R"~(        6  "ref(ZLOFF)+  1.1500E+01"     4.5000E+00)~",
-    R"~(        7  "ref(ZLOFF)+  1.1250E+01"     4.5000E+00)~",
-    R"~(        8  "ref(ZLOFF)+  1.1250E+01"     3.0000E+00)~",
-    R"~(        9  "ref(ZLOFF)+  1.1500E+01"     3.0000E+00)~",
-    R"~(       10  "ref(ZLOFF)+  1.1500E+01"     0.0000E+00)~",
-    "  ),",
-    "  linear_segments  : table",
-    "    (",
-    "          1     1     2  0   1   -1.0   0.0",
-    "          2     2     3  0   1   -1.0   0.0",
-    "          3     3     4  0   1   -1.0   0.0",
-    "          4     4     5  0   1   -1.0   0.0",
-    "          5     5     6  0   1   -1.0   0.0",
-    "          6     6     7  0   1   -1.0   0.0",
-    "          7     7     8  0   1   -1.0   0.0",
-    "          8     8     9  0   1   -1.0   0.0",
-    "          9     9    10  0   1   -1.0   0.0",
-    "    ),",
-    "  length_unit      : mm",
-    "  )",
-};
+const std::vector<std::string>& kExampleLines = kTorExampleLines;
 
 // The lines before the first node and after the last segment.
 constexpr std::size_t kHeadLines = 13;

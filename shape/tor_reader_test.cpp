@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/tor_writer.h"
+#include "export/tor_example_lines.h"
 #include "shape/input_error.h"
 #include "shape/text_file.h"
 #include "textio/channel_table.h"
@@ -20,49 +21,8 @@
 namespace zonelens::shape {
 namespace {
 
-// The two-zone example of the export's documentation, line by line: zone
-// radii 0, 3, 4.5; feed side 10, 10.25, 10; aperture side 11.5, 11.25,
-// 11.5; permittivity 2.5; offset 0; unit mm.
-const std::vector<std::string> kExampleLines = {
-    "ZLOFF  real_variable",
-    "(",
-    "  value            :   0.0000E+00",
-    ")",
-    "",
-    "horn_bor_mesh_lens   bor_mesh",
-    "(",
-    "  regions          : table",
-    "    (",
-    "        1    2.50000E+00    1.00000E+00    0.00000E+00",
-    "     ),",
-    "  nodes             : table",
-    "    (",
-    "        1  \"ref(ZLOFF)+  1.0000E+01\"     0.0000E+00",
-    "        2  \"ref(ZLOFF)+  1.0000E+01\"     3.0000E+00",
-    "        3  \"ref(ZLOFF)+  1.0250E+01\"     3.0000E+00",
-    "        4  \"ref(ZLOFF)+  1.0250E+01\"     4.5000E+00",
-    "        5  \"ref(ZLOFF)+  1.0000E+01\"     4.5000E+00",
-    "        6  \"ref(ZLOFF)+  1.1500E+01\"     4.5000E+00",
-    "        7  \"ref(ZLOFF)+  1.1250E+01\"     4.5000E+00",
-    "        8  \"ref(ZLOFF)+  1.1250E+01\"     3.0000E+00",
-    "        9  \"ref(ZLOFF)+  1.1500E+01\"     3.0000E+00",
-    "       10  \"ref(ZLOFF)+  1.1500E+01\"     0.0000E+00",
-    "  ),",
-    "  linear_segments  : table",
-    "    (",
-    "          1     1     2  0   1   -1.0   0.0",
-    "          2     2     3  0   1   -1.0   0.0",
-    "          3     3     4  0   1   -1.0   0.0",
-    "          4     4     5  0   1   -1.0   0.0",
-    "          5     5     6  0   1   -1.0   0.0",
-    "          6     6     7  0   1   -1.0   0.0",
-    "          7     7     8  0   1   -1.0   0.0",
-    "          8     8     9  0   1   -1.0   0.0",
-    "          9     9    10  0   1   -1.0   0.0",
-    "    ),",
-    "  length_unit      : mm",
-    "  )",
-};
+// The two-zone example of the export's documentation, line by line.
+const std::vector<std::string>& kExampleLines = kTorExampleLines;
 
 // The lines as a file, each ended as `line_end` says.
 std::string file_of(const std::vector<std::string>& lines, const std::string& line_end = "\r\n") {

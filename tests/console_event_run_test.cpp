@@ -132,14 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Events, EventAtPrompt, testing::ValuesIn(kEvents),
 // terminal turns it into SIGINT for the program.
 TEST(ControlC, TypedAtTerminalPrompt) {
   zltest::ScratchDir dir;
-  zltest::ProcessOptions options;
-  options.working_dir = dir.path();
-  options.stdin_terminal = true;
-  zltest::ChildProcess child(options);
-  ASSERT_TRUE(child.wait_for_output("Enter 1 for file input "));
-  child.send_input("\x03");
-  const zltest::ProcessResult result = child.finish();
-
+  const zltest::ProcessResult result =
+      zltest::type_at_terminal_prompt(dir, "Enter 1 for file input ", "\x03");
   EXPECT_EQ(result.exit_status, 130);
   EXPECT_EQ(result.err, event_diagnostic("control-C"));
 }

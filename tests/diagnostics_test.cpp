@@ -136,13 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunEnding, testing::ValuesIn(kEndings),
 // The end of input typed at the terminal (control-D) at the first question.
 TEST(ConsoleInput, EndTypedAtTerminal) {
   zltest::ScratchDir dir;
-  zltest::ProcessOptions options;
-  options.working_dir = dir.path();
-  options.stdin_terminal = true;
-  zltest::ChildProcess child(options);
-  ASSERT_TRUE(child.wait_for_output("Enter 1 for file input "));
-  child.send_input("\x04");
-  const zltest::ProcessResult result = child.finish();
+  const zltest::ProcessResult result =
+      zltest::type_at_terminal_prompt(dir, "Enter 1 for file input ", "\x04");
   EXPECT_EQ(result.exit_status, 24);
   EXPECT_EQ(result.err,
             "textio: severe (24): end-of-file during read, unit 5, file "

@@ -306,4 +306,16 @@ ProcessResult run_with_answer_file(const ScratchDir& dir,
   return run_zonelens(dir, "1\n" + answer_name + "\n");
 }
 
+ProcessResult type_at_terminal_prompt(const ScratchDir& dir,
+                                      std::string_view prompt,
+                                      std::string_view keys) {
+  ProcessOptions options;
+  options.working_dir = dir.path();
+  options.stdin_terminal = true;
+  ChildProcess child(options);
+  if (!child.wait_for_output(prompt)) return child.finish();
+  child.send_input(keys);
+  return child.finish();
+}
+
 }  // namespace zltest

@@ -119,6 +119,12 @@ ProcessResult run_with_answer_file(const ScratchDir& dir,
                                    const std::string& answers,
                                    const std::string& answer_name = "answers.ans");
 
+// Runs the designer in `dir` on a pseudo-terminal, types `keys` once
+// `prompt` shows, and waits for the run to end.
+ProcessResult type_at_terminal_prompt(const ScratchDir& dir,
+                                      std::string_view prompt,
+                                      std::string_view keys);
+
 }  // namespace zltest
 
 #endif  // ZONELENS_TESTS_PROCESS_HARNESS_H_
