@@ -3,6 +3,7 @@
 // write and read failures, the read-only and write-only tries of an open,
 // an existing file replaced, names trimmed, and blank names taken from the
 // command line or asked for at the console.
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -246,6 +247,36 @@ TEST(WriteFailure, FullDeviceAsConsole) {
   EXPECT_EQ(result.err,
             "textio: severe (38): error during write, unit 6, file "
             "CONOUT$\r\n");
+}
+
+// A console pipe whose reader goes away in the middle of the largest
+// design's zone table: the run ends by SIGPIPE, as it would by the system's
+// default, and the report keeps every row written before, whole.
+TEST(WriteFailure, ConsoleReaderGoesAway) {
+  zltest::ScratchDir dir;
+  dir.write("answers.ans",
+            "big.txt\n2.55\n3500 3500\n1\n4\n0.5\n0.5\n0\n0\n");
+  zltest::ProcessOptions options;
+  options.working_dir = dir.path();
+  options.input = "1\nanswers.ans\n";
+  zltest::ChildProcess child(options);
+  // The table is far longer than the pipe holds, so the run cannot have
+  // ended when the reader goes.
+  ASSERT_TRUE(child.wait_for_output("Zone  Axis Radius  Feed Z  Aperture Z"));
+  child.close_output();
+  const zltest::ProcessResult result = child.finish();
+  EXPECT_EQ(result.signal, SIGPIPE);
+  EXPECT_EQ(result.err, "");
+  const std::string report = dir.read("big.txt");
+  const std::size_t head = report.find(" Zone  Axis Radius  Feed Z  Aperture Z\r\n\r\n");
+  ASSERT_NE(head, std::string::npos);
+  const std::string rows = report.substr(head + 42);
+  // Each row is 36 characters and CR LF.
+  ASSERT_GT(rows.size(), 0u);
+  EXPECT_EQ(rows.size() % 38, 0u);
+  for (std::size_t at = 0; at < rows.size(); at += 38) {
+    EXPECT_EQ(rows.substr(at + 36, 2), "\r\n") << at;
+  }
 }
 
 // Standard input that the system cannot read (a directory).

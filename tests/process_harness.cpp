@@ -211,6 +211,13 @@ void ChildProcess::close_input() {
   }
 }
 
+void ChildProcess::close_output() {
+  if (output_fd_ >= 0) {
+    close(output_fd_);
+    output_fd_ = -1;
+  }
+}
+
 bool ChildProcess::pump(int timeout_ms) {
   struct pollfd fds[2];
   int count = 0;

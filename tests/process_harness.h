@@ -76,6 +76,10 @@ class ChildProcess {
   // Closes the child's standard input.
   void close_input();
 
+  // Closes the reading end of the child's standard output, as a reader that
+  // goes away does.
+  void close_output();
+
   // Waits until standard output holds `text` after byte `from`; false after
   // `timeout_ms` milliseconds.
   bool wait_for_output(std::string_view text, int timeout_ms = 10000,

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,7 +59,13 @@ const CatalogueEntry& entry_for(Condition condition) {
   return kCatalogue[0];  // every condition raised is in the catalogue
 }
 
-void terminate_process(int exit_status, Condition) { std::exit(exit_status); }
+void terminate_process(int exit_status, Condition condition) {
+  if (condition == Condition::kBrokenPipe) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+  }
+  std::exit(exit_status);
+}
 
 TerminationHook termination_hook = terminate_process;
 
@@ -192,6 +199,10 @@ void fail_math_domain(std::string_view routine) {
   lines += routine;
   lines += ": DOMAIN error\r\n";
   end_run(Condition::kMathDomain, lines, false, 3);
+}
+
+void fail_broken_pipe() {
+  end_run(Condition::kBrokenPipe, {}, false, 128 + SIGPIPE);
 }
 
 void fail_console_event(ConsoleEvent event) {

@@ -31,6 +31,7 @@ enum class Condition : std::uint16_t {
   kUnitChoice = 701,
   kNoZones = 702,
   kMathDomain = 6201,  // the math library's own numbering
+  kBrokenPipe = 0xFFFF,  // no diagnostic: the run ends by SIGPIPE
 };
 
 // The console events that end the run, and the signals that bring them.
@@ -59,6 +60,11 @@ enum class ConsoleEvent { kControlC, kControlBreak, kWindowClose };
 
 // Ends the run for a console event that has arrived.
 [[noreturn]] void fail_console_event(ConsoleEvent event);
+
+// Ends the run when a pipe that a channel writes to has no reader: every
+// record held for the other channels is written, and the process ends by
+// SIGPIPE without a diagnostic, as it would have at the write itself.
+[[noreturn]] void fail_broken_pipe();
 
 // The exit status of a severe condition: the low 8 bits of its 32-bit code.
 int severe_exit_status(Condition condition);

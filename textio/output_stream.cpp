@@ -55,11 +55,14 @@ void OutputStream::complete_record() {
 void OutputStream::flush(bool quiet) {
   if (fd_ < 0 || record_start_ == 0) return;
   const bool written = write_out(record_start_);
+  const int write_error = errno;
   const std::size_t partial = size_ - record_start_;
   std::memmove(buffer_, buffer_ + record_start_, partial);
   size_ = partial;
   record_start_ = 0;
-  if (!written && !quiet) fail(Condition::kWriteError, channel_);
+  if (written || quiet) return;
+  if (write_error == EPIPE) fail_broken_pipe();
+  fail(Condition::kWriteError, channel_);
 }
 
 void OutputStream::detach(bool quiet) {

@@ -1,6 +1,7 @@
 #include "textio/runtime.h"
 
 #include <fenv.h>
+#include <signal.h>
 
 #include "textio/channel_table.h"
 #include "textio/console_events.h"
@@ -15,6 +16,9 @@ void set_floating_point_state() {
 int run_program(int argc, char** argv, void (*main_routine)()) {
   set_floating_point_state();
   install_console_event_handlers();
+  // A reader that goes away shows as a failed write, so that the records
+  // held for the other channels are written before the run ends.
+  signal(SIGPIPE, SIG_IGN);
   set_command_line_arguments(argc, argv);
   main_routine();
   // An event that arrived after the last record still ends the run as an
