@@ -1,6 +1,7 @@
 // The figures of --info: the textbook relations of a zone-plate lens, and
 // the table that lines the figures up.
 #include "shape/lens_figures.h"
+#include "shape/two_zone_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,8 @@ TEST(LensFigures, ApertureDirectivity) {
   EXPECT_NEAR(aperture_directivity_dbi(20.0 / std::numbers::pi, 2.0), 20.0, 1e-12);
 }
 
-// The two-zone lens of the export's documentation (see profile_test), in
-// inches.
-TorMesh two_zones() {
-  TorMesh mesh;
-  mesh.unit = *unit_for_code("in");
-  for (const TorNode node :
-       {TorNode{10.0, 0.0}, TorNode{10.0, 3.0}, TorNode{10.25, 3.0}, TorNode{10.25, 4.5},
-        TorNode{10.0, 4.5}, TorNode{11.5, 4.5}, TorNode{11.25, 4.5}, TorNode{11.25, 3.0},
-        TorNode{11.5, 3.0}, TorNode{11.5, 0.0}}) {
-    mesh.nodes.push_back(node);
-  }
-  return mesh;
-}
+// The two-zone lens of the export's documentation, in inches.
+TorMesh two_zones() { return two_zone_mesh("in"); }
 
 TEST(LensFigures, TableOfTheLensAlone) {
   const TorMesh mesh = two_zones();

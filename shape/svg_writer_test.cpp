@@ -3,6 +3,7 @@
 // surfaces in their colours, the axis, the scale bar and the caption.
 // (The whole-program test renders it and looks at the pixels.)
 #include "shape/svg_writer.h"
+#include "shape/two_zone_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,8 @@
 namespace zonelens::shape {
 namespace {
 
-// The two-zone lens of the export's documentation (see profile_test).
-TorMesh two_zones() {
-  TorMesh mesh;
-  mesh.permittivity = 2.5;
-  mesh.unit = *unit_for_code("mm");
-  for (const TorNode node :
-       {TorNode{10.0, 0.0}, TorNode{10.0, 3.0}, TorNode{10.25, 3.0}, TorNode{10.25, 4.5},
-        TorNode{10.0, 4.5}, TorNode{11.5, 4.5}, TorNode{11.25, 4.5}, TorNode{11.25, 3.0},
-        TorNode{11.5, 3.0}, TorNode{11.5, 0.0}}) {
-    mesh.nodes.push_back(node);
-  }
-  return mesh;
-}
+// The two-zone lens of the export's documentation, in millimetres.
+TorMesh two_zones() { return two_zone_mesh("mm"); }
 
 std::string svg_of(const TorMesh& mesh) {
   std::ostringstream out;
