@@ -56,12 +56,8 @@ class Channel final : public RecordSink, public RecordSource {
 
   void close(bool quiet) {
     if (!connected_) return;
+    if (is_console_output()) end_pending_line();
     connected_ = false;
-    if (is_console_output() && console_state.line_pending) {
-      out_.append('\n');
-      out_.complete_record();
-      console_state.line_pending = false;
-    }
     out_.detach(quiet);
     in_.detach();
     if (fd_ >= 0) ::close(fd_);
