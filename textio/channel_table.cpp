@@ -83,8 +83,12 @@ class Channel final : public RecordSink, public RecordSource {
     out_.end_record();
   }
 
+  // The console channels connect on first use; a file channel must have
+  // been opened.
   void ensure_connected() {
-    if (!connected_) connect_console();
+    if (!connected_ && (number_ == kConsoleInput || is_console_output())) {
+      connect_console();
+    }
   }
 
   void put_record(std::string_view record, bool stay_on_line) override {
