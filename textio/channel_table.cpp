@@ -32,7 +32,6 @@ class Channel final : public RecordSink, public RecordSource {
   explicit Channel(int number) : number_(number) {}
 
   int number() const { return number_; }
-  bool connected() const { return connected_; }
   std::string_view name() const { return {name_, name_length_}; }
 
   void connect_console() {
@@ -167,7 +166,6 @@ std::string_view name_for_blank_answer(int channel) {
     if (!argument.empty()) return argument;
   }
   Channel& console = console_output();
-  console.ensure_connected();
   console.end_pending_line();
   while (true) {
     char prompt[96];
