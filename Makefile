@@ -44,13 +44,13 @@ test: build build-sanitize
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# The micro-benchmarks, then the whole-run timing, in a release build of
-# their own (bench/whole_run.sh installs hyperfine and GNU time if missing).
+# The micro-benchmarks, then the whole-run timing against the copy limit,
+# in a release build of their own (the peak memory needs GNU time).
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	for program in $(BENCH_BUILD)/bench/*_bench; do $$program || exit 1; done
-	bench/whole_run.sh $(BENCH_BUILD)/zonelens
+	$(BENCH_BUILD)/bench/whole_run $(BENCH_BUILD)/zonelens $(BENCH_BUILD)/bench/copy_limit
 
 # The libFuzzer targets of fuzz/, each for FUZZ_SECONDS, in a clang build of
 # their own. Each starts from its seed corpus in fuzz/corpus/<target>/ and
