@@ -1,0 +1,121 @@
+// The predicted performance of a zoned dielectric lens fed from its feed
+// point: a physical-optics calculation. Each ray from the feed crosses the
+// flat slab of the zone it enters (refracted by Snell's law at both faces,
+// with the TM and TE Fresnel transmission of the E and H planes), the
+// aperture field on the plane of the outermost aperture face follows from
+// the power of each ray tube, and the co-polar far field of the body of
+// revolution in the E and H planes comes from the J0/J2 aperture
+// integrals, with the feed's own radiation past the lens rim added.
+//
+// The prediction covers the lens as designed and the ideal-step lens with
+// the same zone radii, whose steps each delay exactly one phase step.
+#ifndef ZONELENS_OPTICS_LENS_PREDICTION_H_
+#define ZONELENS_OPTICS_LENS_PREDICTION_H_
+
+#include <string>
+#include <vector>
+
+namespace zonelens::optics {
+
+// One row of the designer's zone table: zone boundary i at `radius`; zone
+// i reaches from this radius out to the next row's, with its feed-side
+// face at `feed_z` and its aperture-side face at `aperture_z` (the feed
+// point is at z = 0). The last row gives the rim radius only.
+struct ZoneRow {
+  double radius;
+  double feed_z;
+  double aperture_z;
+};
+
+// What the prediction needs to know of a design, in the design's one
+// length unit.
+struct ZonedLens {
+  std::vector<ZoneRow> zones;  // rows 0 (on the axis) to the zone count; at least 2
+  double permittivity;         // of the lens material
+  double wavelength;
+  int phase_steps;             // P, the zones of one cycle of thickness steps
+  double feed_ratio;           // share of each step taken on the feed side
+  double min_thickness;        // the thickness the design asked for in its thinnest zone
+};
+
+// One row of a tabulated feed pattern.
+struct FeedSample {
+  double theta_deg;  // off the axis, from 0 and increasing
+  double e_db;       // E-plane amplitude, dB
+  double h_db;       // H-plane amplitude, dB
+  double phase_deg;  // phase of both planes (0 when the table gives none)
+};
+
+// The feed's co-polar far-field amplitude in the E and H planes, with its
+// phase centre at the feed point.
+struct Feed {
+  enum class Kind {
+    kCosine,  // cos^q theta in front of the feed (q_e, q_h), nothing behind it
+    kDipole,  // a small transverse dipole: cos theta in the E plane, 1 in the H plane
+    kTable,   // the samples of `table`, linear in dB and degrees between them
+  };
+  Kind kind = Kind::kCosine;
+  double q_e = 0.0;
+  double q_h = 0.0;
+  std::vector<FeedSample> table;
+};
+
+// The cos^q feed whose level at `rim_angle` (radians) is `taper_db` below
+// its peak, in both planes.
+Feed cosine_feed_for_taper(double taper_db, double rim_angle);
+
+// The angle off the axis (radians) of the outermost zone boundary on the
+// feed-side face of the outermost zone, as seen from the feed point.
+double rim_angle(const ZonedLens& lens);
+
+// The aperture efficiency and its factors; their product is `total`.
+struct EfficiencySplit {
+  double spillover;     // share of the feed's power that meets the lens
+  double transmission;  // share of that power that leaves the aperture face
+  double taper;         // loss to the uneven amplitude over the aperture
+  double phase;         // loss to the phase errors over the aperture
+  double total;         // gain over the gain of a uniform in-phase aperture of the lens's area
+};
+
+// What one plane's pattern cut shows.
+struct PlaneFigures {
+  double beamwidth_deg;      // full width between the -3 dB points
+  double first_sidelobe_db;  // peak of the first sidelobe below the beam peak (negative)
+};
+
+// A pattern cut: the gain (dBi) at each angle of `angle_deg`.
+struct PatternCut {
+  std::vector<double> gain_dbi;
+};
+
+// The predicted performance of one lens.
+struct LensPerformance {
+  std::vector<double> angle_deg;  // off the axis, from 0 outwards, shared by both cuts
+  PatternCut e_plane;
+  PatternCut h_plane;
+  double gain_dbi;  // forward gain, relative to the feed's whole radiated power
+  EfficiencySplit efficiency;
+  PlaneFigures e_figures;
+  PlaneFigures h_figures;
+};
+
+// The prediction for a design.
+struct Prediction {
+  LensPerformance designed;    // the profile of the zone table
+  LensPerformance ideal_step;  // the same zone radii, steps delaying exactly lambda/P
+  double phase_step_deg;       // the phase delay of one of the profile's thickness steps
+  double ideal_phase_step_deg; // 360/P
+  std::vector<std::string> warnings;  // one sentence each, without a line feed
+};
+
+// The ideal-step lens of `lens`: the same zone radii, thickness steps that
+// each delay lambda/P, shared between the faces by the feed ratio, and the
+// thinnest zone `min_thickness` thick.
+ZonedLens corrected_steps(const ZonedLens& lens);
+
+// The prediction for `lens` fed by `feed`.
+Prediction predict(const ZonedLens& lens, const Feed& feed);
+
+}  // namespace zonelens::optics
+
+#endif  // ZONELENS_OPTICS_LENS_PREDICTION_H_
