@@ -1,23 +1,37 @@
 # Drives CMake. `make run` builds both programs and runs the shipped example
-# through them; `make install PREFIX=...` installs them;
-# `make test` builds everything and runs every test, in the release build and
-# in the sanitizer build; `make fuzz` runs each fuzz target for a bounded time.
+# through them; `make install PREFIX=...` installs them and `make uninstall`
+# removes them again; `make test` builds everything and runs every test, in
+# the release build and in the sanitizer build; `make fuzz` runs each fuzz
+# target for a bounded time. Each first runs setup/prerequisites.sh for what
+# it needs: it installs missing packages as root, and otherwise names them
+# and stops.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 
-.PHONY: all build build-sanitize run install test bench fuzz clean
+.PHONY: all build build-tests build-sanitize run install uninstall test bench fuzz clean \
+  prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench
 
 all: build
 
-build:
+prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench:
+	@setup/prerequisites.sh $(@:prerequisites-%=%)
+
+# The two programs alone.
+build: prerequisites-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target zonelens zonelens-shape
+
+# The release build with every test program.
+build-tests: prerequisites-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONELENS_SANITIZE=ON
+build-sanitize: prerequisites-test
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONELENS_SANITIZE=ON \
+	  -DZONELENS_TESTS=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 # The worked example from its answer file, in a scratch folder.
@@ -35,18 +49,29 @@ run: build
 	@echo "Drawing written to $(BUILD)/run/worked.svg"
 	@echo "STL solid written to $(BUILD)/run/worked.stl"
 
-# Both programs, their manual pages and the examples, under PREFIX.
+# Both programs, their manual pages and the examples, under PREFIX
+# (PREFIX=$$HOME/.local for one user). CMake lists what it put down in
+# $(BUILD)/install_manifest.txt, from which `make uninstall` removes it.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test: build build-sanitize
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+uninstall:
+	setup/uninstall.sh $(BUILD)/install_manifest.txt
+
+# Both suites run whatever the first one gives, and the summary names each.
+test: build-tests build-sanitize
+	@release=passed; sanitizer=passed; \
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || release=FAILED; \
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) || sanitizer=FAILED; \
+	echo; \
+	echo "release tests ($(BUILD)): $$release"; \
+	echo "sanitizer tests ($(SANITIZE_BUILD)): $$sanitizer"; \
+	test $$release = passed && test $$sanitizer = passed
 
 # The micro-benchmarks, then the whole-run timing against the copy limit,
 # in a release build of their own (the peak memory needs GNU time).
-bench:
+bench: prerequisites-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	for program in $(BENCH_BUILD)/bench/*_bench; do $$program || exit 1; done
@@ -58,7 +83,7 @@ bench:
 # a property is saved in $(FUZZ_BUILD)/artifacts/ and fails the run.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := free_form_read_fuzz record_format_fuzz dialogue_fuzz
-fuzz:
+fuzz: prerequisites-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZONELENS_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	mkdir -p $(FUZZ_BUILD)/artifacts
