@@ -32,6 +32,14 @@ double density_of(std::string_view value) {
   return *density;
 }
 
+double axial_scale_of(std::string_view value) {
+  const std::optional<double> scale = whole_number<double>(value);
+  if (!scale || !std::isfinite(*scale) || *scale <= 0.0) {
+    throw UsageError("--svg-axial-scale needs a number above 0, not \"" + text(value) + "\"");
+  }
+  return *scale;
+}
+
 int segments_of(std::string_view value) {
   const std::optional<int> segments = whole_number<int>(value);
   if (!segments || *segments < kMinSegments || *segments > kMaxSegments) {
@@ -85,7 +93,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
     const bool takes_value = name == "--svg" || name == "--stl" || name == "--dxf" ||
                              name == "--openems" || name == "--report" ||
-                             name == "--density" || name == "--segments";
+                             name == "--density" || name == "--segments" ||
+                             name == "--svg-axial-scale";
     if (!takes_value) throw UsageError("unknown option " + text(name));
     if (!attached && i + 1 == arguments.size()) {
       throw UsageError(text(name) + " needs a value");
@@ -96,6 +105,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       set_once(options.density, density_of(value), name);
     } else if (name == "--segments") {
       set_once(options.segments, segments_of(value), name);
+    } else if (name == "--svg-axial-scale") {
+      set_once(options.svg_axial_scale, axial_scale_of(value), name);
     } else {
       std::optional<std::string>& path = name == "--svg"       ? options.svg_path
                                          : name == "--stl"     ? options.stl_path
@@ -109,6 +120,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   if (options.report_path && !options.info) throw UsageError("--report needs --info");
   if (options.density && !options.info) throw UsageError("--density needs --info");
   if (options.segments && !options.stl_path) throw UsageError("--segments needs --stl");
+  if (options.svg_axial_scale && !options.svg_path) {
+    throw UsageError("--svg-axial-scale needs --svg");
+  }
   if (!options.svg_path && !options.stl_path && !options.dxf_path && !options.openems_path &&
       !options.info) {
     throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems or --info");
@@ -120,8 +134,10 @@ std::string help_text() {
   return "Usage: zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]\n"
          "                      [--openems OUT.xml] [--info] [--report REPORT.txt]\n"
          "                      [--density G_PER_CM3] [--segments N]\n"
+         "                      [--svg-axial-scale K]\n"
          "Reads a tor file exported by zonelens and makes from it:\n"
-         "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section\n"
+         "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
+         "                       the feed point and the focal distance\n"
          "  --stl OUT.stl        a binary STL solid of revolution, in millimetres\n"
          "  --dxf OUT.dxf        the closed profile as one DXF LWPOLYLINE\n"
          "  --openems OUT.xml    a CSXCAD geometry file for openEMS\n"
@@ -134,6 +150,8 @@ std::string help_text() {
          " (default " + std::to_string(default_segments()) +
          ",\n"
          "                       a chord error below 0.1% of the diameter)\n"
+         "  --svg-axial-scale K  with --svg: draw the axial direction K times\n"
+         "                       stretched, for thin lenses\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"

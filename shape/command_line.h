@@ -1,7 +1,7 @@
 // The command line of zonelens-shape:
 //   zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]
 //     [--openems OUT.xml] [--info] [--report REPORT.txt]
-//     [--density G_PER_CM3] [--segments N]
+//     [--density G_PER_CM3] [--segments N] [--svg-axial-scale K]
 // and --help and --version. An option's value follows it as the next
 // argument or after "=" ("--svg=lens.svg"); "--" ends the options.
 #ifndef ZONELENS_SHAPE_COMMAND_LINE_H_
@@ -36,6 +36,7 @@ struct ShapeOptions {
   std::optional<std::string> report_path;   // with info only
   std::optional<double> density;            // grams per cubic centimetre, with info only
   std::optional<int> segments;              // with stl only
+  std::optional<double> svg_axial_scale;    // with svg only
 };
 
 // What the command line asks for.

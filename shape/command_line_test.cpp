@@ -25,7 +25,8 @@ std::string usage_error_of(const std::vector<std::string_view>& arguments) {
 TEST(CommandLine, EveryOption) {
   const ShapeOptions options =
       parse({"lens.tor", "--svg", "a.svg", "--stl=b.stl", "--dxf", "c.dxf", "--openems", "d.xml",
-             "--info", "--report", "r.txt", "--density=1.05", "--segments", "64"})
+             "--info", "--report", "r.txt", "--density=1.05", "--segments", "64",
+             "--svg-axial-scale", "2.5"})
           .options;
   EXPECT_EQ(options.tor_path, "lens.tor");
   EXPECT_EQ(options.svg_path, "a.svg");
@@ -36,6 +37,7 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.report_path, "r.txt");
   EXPECT_EQ(options.density, 1.05);
   EXPECT_EQ(options.segments, 64);
+  EXPECT_EQ(options.svg_axial_scale, 2.5);
 }
 
 TEST(CommandLine, OptionsInAnyOrderAndDashedNamesAfterDoubleDash) {
@@ -66,6 +68,18 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--svg", "a", "--svg", "b"}, "--svg is given twice"},
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
       {{"lens.tor", "--report", "r.txt"}, "--report needs --info"},
+      {{"lens.tor", "--stl", "a", "--svg-axial-scale", "2"},
+       "--svg-axial-scale needs --svg"},
+      {{"lens.tor", "--svg", "a", "--svg-axial-scale", "0"},
+       "--svg-axial-scale needs a number above 0, not \"0\""},
+      {{"lens.tor", "--svg", "a", "--svg-axial-scale", "-2"},
+       "--svg-axial-scale needs a number above 0, not \"-2\""},
+      {{"lens.tor", "--svg", "a", "--svg-axial-scale", "nan"},
+       "--svg-axial-scale needs a number above 0, not \"nan\""},
+      {{"lens.tor", "--svg", "a", "--svg-axial-scale", "4x"},
+       "--svg-axial-scale needs a number above 0, not \"4x\""},
+      {{"lens.tor", "--svg", "a", "--svg-axial-scale=1e999"},
+       "--svg-axial-scale needs a number above 0, not \"1e999\""},
       {{"lens.tor", "--svg", "a", "--density", "1"}, "--density needs --info"},
       {{"lens.tor", "--info", "--segments", "8"}, "--segments needs --stl"},
       {{"lens.tor", "--info", "--density", "0"},

@@ -86,7 +86,10 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   const int segments = options.segments.value_or(default_segments());
   const std::pair<const std::optional<std::string>*, std::function<void(std::ostream&)>>
       outputs[] = {
-          {&options.svg_path, [&](std::ostream& file) { write_svg(file, *mesh, *profile); }},
+          {&options.svg_path,
+           [&](std::ostream& file) {
+             write_svg(file, *mesh, *profile, options.svg_axial_scale.value_or(1.0));
+           }},
           {&options.stl_path,
            [&](std::ostream& file) { write_stl(file, *profile, mesh->unit, segments); }},
           {&options.dxf_path, [&](std::ostream& file) { write_dxf(file, *profile, mesh->unit); }},

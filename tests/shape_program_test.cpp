@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -222,8 +223,9 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
       std::max_element(counts.begin(), counts.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; })->first;
   // The fill's bounds lie half a stroke inside the outline, the bounds of
-  // all ink around it (away from the axis and its label) half a stroke
-  // outside: the outline lies midway.
+  // all ink around it (away from the axis and its label, and from the feed
+  // point and the focal distance to the left) half a stroke outside: the
+  // outline lies midway.
   struct Bounds {
     int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
     void add(int x, int y) {
@@ -240,9 +242,11 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
     }
   }
   const int middle = (filled.top + filled.bottom) / 2;
+  const int near_left = filled.left - 20;
+  const int near_right = filled.right + 20;
   for (int y = filled.top - 10; y <= filled.bottom + 10; ++y) {
     if (std::abs(y - middle) <= 40) continue;
-    for (int x = 0; x < image.width; ++x) {
+    for (int x = near_left; x <= near_right; ++x) {
       if (!near_white(image.at(x, y))) inked.add(x, y);
     }
   }
@@ -285,13 +289,38 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
     while (near_white(image.at(x, y))) x += step;
     return image.at(x + step, y);
   };
-  const Image::Colour feed = surface_colour(y_of(1.94), 0, 1);
-  const Image::Colour aperture = surface_colour(y_of(1.94), image.width - 1, -1);
+  const Image::Colour feed = surface_colour(y_of(1.94), near_left, 1);
+  const Image::Colour aperture = surface_colour(y_of(1.94), near_right, -1);
   EXPECT_GT(distance(feed, aperture), 100);
   EXPECT_GT(distance(feed, fill), 100);
   EXPECT_GT(distance(aperture, fill), 100);
-  EXPECT_EQ(surface_colour(y_of(-1.94), 0, 1), feed);
-  EXPECT_EQ(surface_colour(y_of(-1.94), image.width - 1, -1), aperture);
+  EXPECT_EQ(surface_colour(y_of(-1.94), near_left, 1), feed);
+  EXPECT_EQ(surface_colour(y_of(-1.94), near_right, -1), aperture);
+
+  // The feed point, drawn to the same scale 30 to the left of the lens on
+  // the axis, in a colour of its own (#7048e8), and the focal distance's
+  // dimension line in that colour below the axis, from the feed to the
+  // lens: found on some row within 20 units (40 pixels) below the axis at
+  // a quarter, a half and three quarters of the way.
+  // Thirty lengths to the left is measured with the scale of the diameter,
+  // which the picture gives to a pixel in a thousand.
+  const double pixels_per_length = (bottom - top) / 30.924;
+  auto far_x_of = [&](double z) {
+    return int(std::lround(left + (z - 30.0) * pixels_per_length));
+  };
+  const Image::Colour violet{0x70, 0x48, 0xe8};
+  const int axis_row = int(std::lround(axis_y));
+  EXPECT_LT(distance(image.at(far_x_of(0.0), axis_row), violet), 30);
+  for (const int beside : {-12, 12}) {
+    EXPECT_GT(distance(image.at(far_x_of(0.0) + beside, axis_row + 3), violet), 100) << beside;
+  }
+  for (const double z : {7.5, 15.0, 22.5}) {
+    bool on_line = false;
+    for (int y = axis_row + 2; y <= axis_row + 40; ++y) {
+      on_line = on_line || distance(image.at(far_x_of(z), y), violet) < 30;
+    }
+    EXPECT_TRUE(on_line) << z;
+  }
 
   // The axis is dashed: dark dashes and gaps on its row left of the lens.
   int dashes = 0, gaps = 0;
@@ -309,9 +338,9 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
 
   // The scale bar below the lens is as long as its label says, at the
   // lens's own scale: the longest dark run on a row below the lens.
-  const std::size_t label_end = svg.find(" mm</text>");
-  ASSERT_NE(label_end, std::string::npos);
-  const double bar_length = std::atof(svg.c_str() + svg.rfind('>', label_end) + 1);
+  std::smatch bar_label;
+  ASSERT_TRUE(std::regex_search(svg, bar_label, std::regex(">([0-9.]+) mm</text>")));
+  const double bar_length = std::stod(bar_label[1]);
   int longest = 0;
   for (int y = inked.bottom + 1; y < image.height; ++y) {
     for (int x = 0, run_length = 0; x < image.width; ++x) {
