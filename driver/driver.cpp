@@ -43,12 +43,12 @@ void run_driver() {
   textio::read_free_form(kConsoleIn, {driver_answer});
   if (driver_answer == 1) {
     textio::write(kConsoleOut, kAnswerFilePrompt);
-    textio::read_text_field(kConsoleIn, answer_file_name);
+    textio::read_file_name(kConsoleIn, answer_file_name, kAnswerFile);
     textio::open_channel(kAnswerFile, as_text(answer_file_name));
     INPUTL = kAnswerFile;
   }
   textio::write(kConsoleOut, kReportFilePrompt);
-  textio::read_text_field(INPUTL, report_file_name);
+  textio::read_file_name(INPUTL, report_file_name, kReportFile);
   if (INPUTL == kAnswerFile) {
     textio::write(kConsoleOut, kFileNameField, {as_text(report_file_name)});
   }

@@ -1,5 +1,6 @@
 #include "export/torexp.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "export/tor_writer.h"
@@ -26,6 +27,20 @@ FileName export_file_name = {};
 std::int32_t unit_choice = 0;
 float axis_offset = 0.0f;
 
+// True when a radius or a surface position of zones 0 to `zone_count` is
+// NaN or infinite: the export file would hold numbers no reader can use.
+bool has_non_finite_zone(std::int32_t zone_count, const ZoneArray& zone_radius,
+                         const ZoneArray& feed_z, const ZoneArray& aperture_z) {
+  for (std::int32_t zone = 0; zone <= zone_count; ++zone) {
+    const auto i = static_cast<std::size_t>(zone);
+    if (!std::isfinite(zone_radius[i]) || !std::isfinite(feed_z[i]) ||
+        !std::isfinite(aperture_z[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
@@ -35,8 +50,11 @@ void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
   if (zone_count < 0) {
     textio::fail_with_value(textio::Condition::kNoZones, zone_count);
   }
+  if (has_non_finite_zone(zone_count, zone_radius, feed_z, aperture_z)) {
+    textio::fail_without_operand(textio::Condition::kNonFiniteZone);
+  }
   textio::write(kConsoleOut, kFilePrompt);
-  textio::read_text_field(INPUTL, export_file_name);
+  textio::read_file_name(INPUTL, export_file_name, kExportFile);
   const std::string_view name(export_file_name.data(), export_file_name.size());
   if (INPUTL == kAnswerFile) textio::write(kConsoleOut, kFileNameEcho, {name});
   textio::open_channel(kExportFile, name);

@@ -160,14 +160,15 @@ const std::vector<GoldenRun> kDesignRuns = {
     {.name = "PermittivityOne",
      .what = "a refractive index of 1: infinite zoning depth, zone step and "
              "plate thickness show as ' Infinity'; the surfaces are NaN and "
-             "Infinity in the report and the export",
+             "Infinity in the report, so the export is refused before its "
+             "file prompt and no export file is created",
      .answers = {"r.txt", "1", "15 30", "1", "4", "0.5", "0.5", "1",
                  "lens.tor", "3", "0", "0"},
      .console = "unit_dielectric.console",
-     .files = {{"r.txt", "unit_dielectric.report"},
-               {"lens.tor", "unit_dielectric.tor"}},
-     .exit_status = 0,
-     .diagnostic = ""},
+     .files = {{"r.txt", "unit_dielectric.report"}},
+     .exit_status = 192,
+     .diagnostic = "textio: severe (704): design has a zone value that is not "
+                   "a finite number; nothing to export\r\n"},
     {.name = "ZoneCountAboveTheArrays",
      .what = "a second design of 7001 zones ends the run before the "
              "feed-ratio prompt; the first design's report stays complete",

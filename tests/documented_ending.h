@@ -34,6 +34,8 @@ inline constexpr CatalogueText kCatalogueTexts[] = {
     {700, "zone count %d exceeds the 7000 zones a design can hold"},
     {701, "length unit choice %d is not 1, 2, 3 or 4"},
     {702, "design has no zones to export (zone count %d)"},
+    {703, "file name longer than 70 characters, unit %d"},
+    {704, "design has a zone value that is not a finite number; nothing to export"},
 };
 
 // The tag that opens every diagnostic line.

@@ -259,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"a name with leading blanks keeps them on the console",
                      "  lens.tor", " lens.tor" + std::string(60, ' '),
                      "lens.tor"},
-        FileNameCase{"a line longer than 70 characters gives its first 70",
-                     kSeventyCharacters + "x.extra.characters",
+        FileNameCase{"a line longer than 70 characters, blanks past the "
+                     "70th, gives its first 70",
+                     kSeventyCharacters + "          ",
                      kSeventyCharacters.substr(1), kSeventyCharacters}));
 
 // An export file that exists keeps its content when the run ends on the
@@ -276,6 +277,74 @@ TEST(ExportUnitRefused, ExistingExportFileKeepsItsContent) {
   EXPECT_EQ(dir.read("lens.tor"), "an earlier export\r\n");
   EXPECT_EQ(dir.read("r.txt"), golden("one_zone.report"));
 }
+
+// Designs whose zone table holds a NaN or an infinity: the export is
+// refused right after the export offer's echo, before the file prompt, and
+// no export file is opened. Everything before is the run's output as it
+// is when the export is declined.
+struct NonFiniteCase {
+  std::string what;
+  std::vector<std::string> design;  // the answers up to the export offer
+  bool refused;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.what; }
+
+class NonFiniteExport : public testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteExport, IsRefusedBeforeTheFilePrompt) {
+  const NonFiniteCase& c = GetParam();
+  std::vector<std::string> declined = c.design;
+  declined.insert(declined.end(), {"0", "0"});
+  zltest::ScratchDir declined_dir;
+  const zltest::ProcessResult plain =
+      zltest::run_with_answer_file(declined_dir, lines_of(declined));
+  ASSERT_EQ(plain.exit_status, 0);
+  constexpr char kOffer[] = "Enter 1 to write VARDO tor file of design ";
+  const std::size_t offer = plain.out.rfind(kOffer);
+  ASSERT_NE(offer, std::string::npos);
+
+  std::vector<std::string> exported = c.design;
+  exported.insert(exported.end(), {"1", "lens.tor", "3", "0", "0"});
+  zltest::ScratchDir dir;
+  dir.write("lens.tor", "an earlier export\r\n");
+  const zltest::ProcessResult result =
+      zltest::run_with_answer_file(dir, lines_of(exported));
+  EXPECT_EQ(dir.read("r.txt"), declined_dir.read("r.txt"));
+  if (!c.refused) {
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(dir.read("lens.tor"), "an earlier export\r\n");
+    return;
+  }
+  EXPECT_EQ(result.exit_status, 192);
+  EXPECT_EQ(result.err,
+            "textio: severe (704): design has a zone value that is not a "
+            "finite number; nothing to export\r\n");
+  EXPECT_EQ(result.out, plain.out.substr(0, offer) + kOffer +
+                            std::string(11, ' ') + "1\r\n");
+  EXPECT_EQ(dir.read("lens.tor"), "an earlier export\r\n");
+}
+
+// Zone step 3.1414 (wavelength 10, four zones per wavelength): a feed-side
+// share of 5e37 makes the surfaces of step index 3 overflow to infinity,
+// and zone 3 is the last of the three-zone design; 3e37 keeps every value
+// finite.
+INSTANTIATE_TEST_SUITE_P(
+    Designs, NonFiniteExport,
+    testing::Values(
+        NonFiniteCase{"a permittivity of 1 and zone count 0: NaN surfaces at "
+                      "zone 0",
+                      {"r.txt", "1", "-7 30", "1", "4", "0.5", "0.5"}, true},
+        NonFiniteCase{"a permittivity of 1, feed side flat: NaN feed side, "
+                      "infinite aperture side",
+                      {"r.txt", "1", "15 30", "1", "4", "0", "0.5"}, true},
+        NonFiniteCase{"infinite surfaces at the last zone only",
+                      {"r.txt", "2.55", "21.5 30", "10", "4", "5e37", "0.5"},
+                      true},
+        NonFiniteCase{"huge but finite surfaces still export",
+                      {"r.txt", "2.55", "21.5 30", "10", "4", "3e37", "0.5"},
+                      false}));
 
 // A design of 7000 zones, the most the zone arrays hold, with both surfaces
 // stepped: 28,002 nodes and 28,001 segments in 18 + 2n = 56,022 lines. Its

@@ -20,7 +20,7 @@ double checked_sqrt(double value) {
 }
 
 std::int32_t checked_remainder(std::int32_t dividend, std::int32_t divisor) {
-  if (divisor == 0) fail_exception(Condition::kIntegerDivideByZero);
+  if (divisor == 0) fail_without_operand(Condition::kIntegerDivideByZero);
   // The one quotient that overflows has remainder 0.
   if (divisor == -1) return 0;
   return dividend % divisor;

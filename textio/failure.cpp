@@ -50,6 +50,10 @@ constexpr CatalogueEntry kCatalogue[] = {
      "length unit choice %d is not 1, 2, 3 or 4"},
     {Condition::kNoZones, "severe",
      "design has no zones to export (zone count %d)"},
+    {Condition::kFileNameTooLong, "severe",
+     "file name longer than 70 characters, unit %d"},
+    {Condition::kNonFiniteZone, "severe",
+     "design has a zone value that is not a finite number; nothing to export"},
 };
 
 const CatalogueEntry& entry_for(Condition condition) {
@@ -189,7 +193,7 @@ void fail_with_value(Condition condition, std::int32_t value) {
           severe_exit_status(condition));
 }
 
-void fail_exception(Condition condition) {
+void fail_without_operand(Condition condition) {
   end_run(condition, diagnostic_line(condition, 0, {}), true,
           severe_exit_status(condition));
 }

@@ -30,6 +30,8 @@ enum class Condition : std::uint16_t {
   kZoneCountTooLarge = 700,
   kUnitChoice = 701,
   kNoZones = 702,
+  kFileNameTooLong = 703,
+  kNonFiniteZone = 704,
   kMathDomain = 6201,  // the math library's own numbering
   kBrokenPipe = 0xFFFF,  // no diagnostic: the run ends by SIGPIPE
 };
@@ -46,13 +48,13 @@ enum class ConsoleEvent { kControlC, kControlBreak, kWindowClose };
 [[noreturn]] void fail_open(int channel, std::string_view file_name,
                             int os_error);
 
-// Ends the run with a design condition whose message carries one number
-// (the zone count or the unit choice).
+// Ends the run with a condition whose message carries one number (the zone
+// count, the unit choice, or the channel a file name is for).
 [[noreturn]] void fail_with_value(Condition condition, std::int32_t value);
 
-// Ends the run with a processor exception that carries no operand
-// (an integer division by zero).
-[[noreturn]] void fail_exception(Condition condition);
+// Ends the run with a condition whose message carries no operand (an
+// integer division by zero, a design that cannot be exported).
+[[noreturn]] void fail_without_operand(Condition condition);
 
 // Ends the run with the math-library diagnostic for an argument outside
 // the domain of `routine` (for instance "sqrt"); exit status 3.

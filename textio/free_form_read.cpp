@@ -263,18 +263,22 @@ void read_free_form(int channel, std::initializer_list<ReadItem> items) {
                  std::span<const ReadItem>(items.begin(), items.size()));
 }
 
-void read_text_field(RecordSource& source, std::span<char> field) {
+void read_file_name(RecordSource& source, std::span<char> field,
+                    int name_for) {
   std::string_view record;
   if (!source.next_record(record)) {
     fail(Condition::kEndOfFile, source.channel_number());
   }
   const std::size_t taken = std::min(record.size(), field.size());
+  if (record.find_first_not_of(' ', taken) != std::string_view::npos) {
+    fail_with_value(Condition::kFileNameTooLong, name_for);
+  }
   std::memcpy(field.data(), record.data(), taken);
   std::memset(field.data() + taken, ' ', field.size() - taken);
 }
 
-void read_text_field(int channel, std::span<char> field) {
-  read_text_field(channel_source(channel), field);
+void read_file_name(int channel, std::span<char> field, int name_for) {
+  read_file_name(channel_source(channel), field, name_for);
 }
 
 }  // namespace textio

@@ -35,10 +35,13 @@ class ReadItem {
 void read_free_form(RecordSource& source, std::span<const ReadItem> items);
 void read_free_form(int channel, std::initializer_list<ReadItem> items);
 
-// One formatted read of an Aw field: the first field.size() characters of
-// the next record, filled up with blanks. The end of the file ends the run.
-void read_text_field(RecordSource& source, std::span<char> field);
-void read_text_field(int channel, std::span<char> field);
+// One formatted read of a file name in an Aw field: the first field.size()
+// characters of the next record, filled up with blanks. A name that goes on
+// past the field with anything but blanks would open some other file, so
+// it ends the run, naming `name_for`, the channel the name is for. The end
+// of the file ends the run too.
+void read_file_name(RecordSource& source, std::span<char> field, int name_for);
+void read_file_name(int channel, std::span<char> field, int name_for);
 
 }  // namespace textio
 

@@ -54,7 +54,7 @@ Failure read(LineSource& source, std::span<const ReadItem> items) {
 }
 
 Failure read_field(LineSource& source, std::span<char> field) {
-  return failure_of([&] { read_text_field(source, field); });
+  return failure_of([&] { read_file_name(source, field, 66); });
 }
 
 // The records of a case, for failure messages.
@@ -454,11 +454,13 @@ TEST(FreeFormRead, EachStatementStartsWithTheNextRecord) {
   EXPECT_EQ(source.records_used(), 10u);
 }
 
-// The file name read: one record, cut or padded to the field.
+// The file name read: one record, padded to the field; blanks past the
+// field are dropped, anything else there ends the run.
 TEST(FreeFormRead, TextFieldTakesOneRecordAsItStands) {
   const std::string digits80 =
       "1234567890123456789012345678901234567890"
       "1234567890123456789012345678901234567890";
+  const std::string digits70 = digits80.substr(0, 70);
   struct Case {
     std::string line;
     std::string field;
@@ -466,9 +468,10 @@ TEST(FreeFormRead, TextFieldTakesOneRecordAsItStands) {
   const std::vector<Case> cases = {
       {"abc.txt", padded("abc.txt")},
       {"", padded("")},
-      {digits80, digits80.substr(0, 70)},
-      {digits80.substr(0, 70), digits80.substr(0, 70)},
-      {digits80.substr(0, 71), digits80.substr(0, 70)},
+      {digits70, digits70},
+      {digits70 + " ", digits70},
+      {digits70 + std::string(50, ' '), digits70},
+      {"  abc.txt" + std::string(100, ' '), padded("  abc.txt")},
       {"\t  name with blanks  ", padded("\t  name with blanks")},
       {"'q', 5 / 2*3", padded("'q', 5 / 2*3")},
       {"a\rb", padded("a\rb")},
@@ -481,6 +484,29 @@ TEST(FreeFormRead, TextFieldTakesOneRecordAsItStands) {
     ASSERT_EQ(read_field(source, field), std::nullopt);
     EXPECT_EQ(std::string_view(field.data(), field.size()), c.field);
     EXPECT_EQ(source.records_used(), 1u);
+  }
+}
+
+// A name with anything but a blank past its 70th character: the run ends
+// with the field as it was, whatever stands in the first 70.
+TEST(FreeFormRead, TextFieldRefusesNameLongerThanTheField) {
+  const std::string digits70 =
+      "1234567890123456789012345678901234567890123456789012345678901234567890";
+  const std::vector<std::string> lines = {
+      digits70 + "1",
+      digits70 + "12345678",
+      digits70 + "   x",
+      digits70 + "\t",
+      std::string(70, ' ') + "late.txt",
+      "short.txt" + std::string(61, ' ') + ".bak",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    LineSource source({line, "5"});
+    std::array<char, 70> field;
+    field.fill('#');
+    EXPECT_EQ(read_field(source, field), Condition::kFileNameTooLong);
+    EXPECT_EQ(std::string_view(field.data(), field.size()), std::string(70, '#'));
   }
 }
 
