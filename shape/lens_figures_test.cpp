@@ -51,8 +51,13 @@ TEST(LensFigures, DesignFigures) {
   // sinc^2(1/3) = (sin 60 deg / (pi/3))^2 = 27 / (4 pi^2) = 68.39%;
   // (18 pi)^2 = 3197.75, 35.05 dBi; with the efficiency 35.05 - 1.65 =
   // 33.40 dBi.
-  const std::vector<Figure> figures = lens_figures(
-      mesh, Profile::from_mesh(mesh, "l.tor"), {}, ReportedDesign{9.0, 6.0, 0.5, 3});
+  ReportedDesign design;
+  design.final_diameter = 9.0;
+  design.feed_distance = 6.0;
+  design.wavelength = 0.5;
+  design.phase_steps = 3;
+  const std::vector<Figure> figures =
+      lens_figures(mesh, Profile::from_mesh(mesh, "l.tor"), {}, design);
   const std::vector<std::string> expected = {
       "Feed distance|6.0000|in", "Wavelength|0.5000|in", "Phase steps P|3|", "F/D|0.6667|",
       "Aperture diameter|18.0000|wavelengths",

@@ -37,12 +37,15 @@ std::string length_text(double length) {
 
 std::string significant_text(double value, int digits) {
   if (value == 0.0 || !std::isfinite(value)) return fixed_text(value, digits - 1);
-  // The decimal exponent after rounding to `digits` digits, read from the
-  // exponent form so that 999.9995 to six digits counts as 1000.
+  return fixed_text(value, std::max(0, digits - 1 - rounded_exponent(value, digits)));
+}
+
+int rounded_exponent(double value, int digits) {
+  // Read from the exponent form, so that the rounding that carries into a
+  // new digit counts.
   const std::string scientific =
       to_text(value, std::chars_format::scientific, digits - 1);
-  const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
-  return fixed_text(value, std::max(0, digits - 1 - exponent));
+  return std::stoi(scientific.substr(scientific.find('e') + 1));
 }
 
 std::string shortest_text(float value) { return to_text(value); }

@@ -20,6 +20,11 @@ std::string length_text(double length);
 // figures whose size depends on the unit (a volume, a mass).
 std::string significant_text(double value, int digits);
 
+// The decimal exponent of `value` written in exponent form with `digits`
+// significant digits: 999.9995 to six digits is 1.00000e+03, exponent 3.
+// A zero has exponent 0.
+int rounded_exponent(double value, int digits);
+
 // The shortest text that reads back as the single-precision `value`.
 std::string shortest_text(float value);
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <tuple>
+
 namespace zonelens::shape {
 namespace {
 
@@ -19,6 +22,19 @@ TEST(NumberText, SignificantDigitsWithoutExponent) {
   EXPECT_EQ(significant_text(999.9996, 6), "1000.00");  // rounds up into the next decade
   EXPECT_EQ(significant_text(0.00123456789, 6), "0.00123457");
   EXPECT_EQ(significant_text(1234567.8, 6), "1234568");
+}
+
+TEST(NumberText, RoundedExponent) {
+  for (const auto& [value, digits, exponent] : std::initializer_list<std::tuple<double, int, int>>{
+           {30.157, 5, 1},
+           {9.99994, 5, 0},
+           {9.99996, 5, 1},  // 1.0000e+01
+           {-0.00123, 5, -3},
+           {0.0, 5, 0},
+           {1e-30, 5, -30},
+       }) {
+    EXPECT_EQ(rounded_exponent(value, digits), exponent) << value;
+  }
 }
 
 TEST(NumberText, Shortest) {

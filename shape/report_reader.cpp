@@ -1,5 +1,6 @@
 #include "shape/report_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -17,7 +18,26 @@ namespace zonelens::shape {
 namespace {
 
 // The summary's values in the order of its record format.
-enum SummaryValue { kFinalDiameter, kFeedDistance, kWavelength, kPhaseSteps };
+enum SummaryValue {
+  kFinalDiameter,
+  kFeedDistance,
+  kWavelength,
+  kPhaseSteps,
+  kZoneStep,
+  kFeedRatio,
+  kRadiationRatio,
+  kMinThickness,
+  kPlateThickness,
+  kZoneCount,
+  kSummaryValues
+};
+
+// How the messages name each value.
+constexpr const char* kValueNames[kSummaryValues] = {
+    "the final diameter",     "the centre feed distance", "the wavelength",
+    "the zones per wavelength", "the zone step",          "the feed side zone ratio",
+    "the radiation zone ratio", "the minimum thickness",  "the plate thickness",
+    "the number of zones"};
 
 // A labelled line of the summary: the label before the field, the field's
 // place, and how a message names it.
@@ -35,8 +55,8 @@ const std::vector<std::string>& summary_records() {
   return records;
 }
 
-// The labelled line of `value`, which the messages call `description`.
-SummaryLine summary_line(SummaryValue value, std::string_view description) {
+// The labelled line of `value`.
+SummaryLine summary_line(SummaryValue value) {
   const FieldPlace place = field_place(kSummaryFormat, value);
   const std::string label =
       summary_records()[static_cast<std::size_t>(place.record)].substr(0, place.column);
@@ -45,11 +65,51 @@ SummaryLine summary_line(SummaryValue value, std::string_view description) {
   notation += std::to_string(place.item.width);
   if (!integer) notation.append(1, '.').append(std::to_string(place.item.digits));
   return {label, place,
-          std::string(description) + ": \"" + label + "\" and a number in " + notation};
+          std::string(kValueNames[value]) + ": \"" + label + "\" and a number in " + notation};
 }
 
-// The title record comes right before the record of the first value.
+const std::vector<SummaryLine>& summary_lines() {
+  static const std::vector<SummaryLine> lines = [] {
+    std::vector<SummaryLine> all;
+    for (int value = 0; value < kSummaryValues; ++value) {
+      all.push_back(summary_line(static_cast<SummaryValue>(value)));
+    }
+    return all;
+  }();
+  return lines;
+}
+
+// The title record comes right before the record of the first value; the
+// zone table's first row right after the summary's last record.
 int title_record() { return field_place(kSummaryFormat, kFinalDiameter).record - 1; }
+std::size_t rows_after_title() {
+  return summary_records().size() - static_cast<std::size_t>(title_record());
+}
+
+// The fields of a zone row, and how a message names a row.
+constexpr FieldPlace kZoneNumberField = field_place(kZoneRowFormat, 0);
+constexpr FieldPlace kRowFields[] = {field_place(kZoneRowFormat, 1),
+                                     field_place(kZoneRowFormat, 2),
+                                     field_place(kZoneRowFormat, 3)};
+
+std::string row_what(std::int32_t zone) {
+  return "the row of zone " + std::to_string(zone) + " in the layout " +
+         std::string(kZoneRowFormat.notation());
+}
+
+// The finite number that a fixed-point field holds after its blanks.
+std::optional<double> fixed_number(std::string_view field) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  double value = 0.0;
+  const std::from_chars_result result =
+      std::from_chars(field.data(), field.data() + field.size(), value,
+                      std::chars_format::fixed);
+  if (result.ec != std::errc() || result.ptr != field.data() + field.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 // The lines of a report file, and the numbers on its labelled lines.
 class ReportLines {
@@ -71,17 +131,29 @@ class ReportLines {
         !text.starts_with(line.label)) {
       fail_expected(name_, line_number, line.what);
     }
-    std::string_view field = text.substr(line.place.column);
-    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-    double value = 0.0;
-    const std::from_chars_result result =
-        std::from_chars(field.data(), field.data() + field.size(), value,
-                        std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != field.data() + field.size() ||
-        !std::isfinite(value)) {
+    return fixed_number(text.substr(line.place.column));
+  }
+
+  // The row of `zone` on line `index`; nothing when the line is not that
+  // row or one of its values is not a finite number.
+  std::optional<ZoneRow> row(std::size_t index, std::int32_t zone) const {
+    if (index >= lines_.size()) return std::nullopt;
+    const std::string_view text = lines_[index];
+    const std::string expected_number =
+        render_records(kZoneRowFormat, {zone, 0.0f, 0.0f, 0.0f})
+            .front()
+            .substr(kZoneNumberField.column, kZoneNumberField.width);
+    const FieldPlace& last = kRowFields[2];
+    if (text.size() != last.column + last.width ||
+        text.substr(kZoneNumberField.column, kZoneNumberField.width) != expected_number) {
       return std::nullopt;
     }
-    return value;
+    std::optional<double> values[3];
+    for (int i = 0; i < 3; ++i) {
+      values[i] = fixed_number(text.substr(kRowFields[i].column, kRowFields[i].width));
+      if (!values[i]) return std::nullopt;
+    }
+    return ZoneRow{zone, *values[0], *values[1], *values[2]};
   }
 
  private:
@@ -98,54 +170,129 @@ bool agrees(double reported, double tor_value, double factor) {
   return std::abs(reported - factor * tor_value) <= tolerance;
 }
 
+// Why a design that agrees with the tor file in diameter and feed distance
+// is not its design: the line, counting from 1, and what was expected there.
+struct Refusal {
+  int line;
+  std::string what;
+};
+
+std::string value_name(ZoneValue value) {
+  switch (value) {
+    case ZoneValue::kZoneRadius:
+      return "radius";
+    case ZoneValue::kFeedZ:
+      return "feed z";
+    case ZoneValue::kApertureZ:
+      return "aperture z";
+  }
+  return {};
+}
+
+// Reads the zone table of `design`, whose title stands at `title_index`,
+// and compares it with the nodes of `mesh`: nothing when it is the table
+// the tor file was exported from.
+std::optional<Refusal> read_zone_table(const ReportLines& lines, std::size_t title_index,
+                                       const TorMesh& mesh, ReportedDesign& design) {
+  const std::size_t first_row = title_index + rows_after_title();
+  auto line_number = [&](std::int32_t zone) {
+    return static_cast<int>(first_row + static_cast<std::size_t>(zone)) + 1;
+  };
+  for (std::int32_t zone = 0; zone <= design.zone_count; ++zone) {
+    const std::optional<ZoneRow> row = lines.row(first_row + static_cast<std::size_t>(zone), zone);
+    if (!row) return Refusal{line_number(zone), row_what(zone)};
+    design.zones.push_back(*row);
+  }
+  const std::optional<ZoneDisagreement> disagreement =
+      compare_zone_table(design.zones, mesh, design.feed_ratio, design.radiation_ratio);
+  if (!disagreement) return std::nullopt;
+  if (disagreement->node_count) {
+    return Refusal{static_cast<int>(title_index) + 1 +
+                       (field_place(kSummaryFormat, kZoneCount).record - title_record()),
+                   "the number of zones of the tor file's design, which has " +
+                       std::to_string(mesh.nodes.size()) + " nodes"};
+  }
+  // The node's z is compared without ZLOFF, as the report's surfaces
+  // stand; the tor file's lengths are those of the design, whatever unit
+  // it names.
+  return Refusal{line_number(disagreement->zone),
+                 "zone " + std::to_string(disagreement->zone) +
+                     " of the tor file's design, with the " + value_name(disagreement->value) +
+                     " " + shortest_text(disagreement->exported) + " of node " +
+                     std::to_string(disagreement->node)};
+}
+
 }  // namespace
 
-ReportedDesign read_report(std::string_view name, std::string_view text,
-                           const LensKey& lens) {
-  const SummaryLine final_diameter = summary_line(kFinalDiameter, "the final diameter");
-  const SummaryLine feed_distance = summary_line(kFeedDistance, "the centre feed distance");
-  const SummaryLine wavelength = summary_line(kWavelength, "the wavelength");
-  const SummaryLine phase_steps = summary_line(kPhaseSteps, "the zones per wavelength");
+ReportedDesign read_report(std::string_view name, std::string_view text, const TorMesh& mesh) {
+  const std::vector<SummaryLine>& summary = summary_lines();
   const std::string& title = summary_records()[static_cast<std::size_t>(title_record())];
+  double outer_radius = 0.0;
+  for (const TorNode& node : mesh.nodes) outer_radius = std::max(outer_radius, node.radius);
+  const double feed_distance = mesh.nodes.front().z_value;
 
   const ReportLines lines(name, text);
-  auto line_of = [](std::size_t title_index, const SummaryLine& line) {
-    return title_index + static_cast<std::size_t>(line.place.record - title_record());
+  auto line_of = [&](std::size_t title_index, SummaryValue value) {
+    return title_index +
+           static_cast<std::size_t>(summary[value].place.record - title_record());
   };
   std::optional<ReportedDesign> found;
-  std::size_t found_title = 0;
+  std::optional<Refusal> refusal;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != title) continue;
-    const std::optional<double> diameter = lines.number(line_of(i, final_diameter), final_diameter);
-    const std::optional<double> distance = lines.number(line_of(i, feed_distance), feed_distance);
-    const std::optional<double> length = lines.number(line_of(i, wavelength), wavelength);
-    const std::optional<double> steps = lines.number(line_of(i, phase_steps), phase_steps);
+    double values[kSummaryValues];
+    bool all_read = true;
+    for (int value = 0; value < kSummaryValues; ++value) {
+      const std::optional<double> number =
+          lines.number(line_of(i, static_cast<SummaryValue>(value)), summary[value]);
+      all_read = all_read && number.has_value();
+      values[value] = number.value_or(0.0);
+    }
     // A summary whose numbers do not all read is not the tor file's design.
-    if (!diameter || !distance || !length || !steps) continue;
-    if (agrees(*diameter, lens.outer_radius, 2.0) && agrees(*distance, lens.feed_distance, 1.0)) {
-      found = ReportedDesign{*diameter, *distance, *length, static_cast<std::int32_t>(*steps)};
-      found_title = i;
+    if (!all_read) continue;
+    if (!agrees(values[kFinalDiameter], outer_radius, 2.0) ||
+        !agrees(values[kFeedDistance], feed_distance, 1.0)) {
+      continue;
+    }
+    ReportedDesign design{values[kFinalDiameter],
+                          values[kFeedDistance],
+                          values[kWavelength],
+                          static_cast<std::int32_t>(values[kPhaseSteps]),
+                          values[kZoneStep],
+                          values[kFeedRatio],
+                          values[kRadiationRatio],
+                          values[kMinThickness],
+                          values[kPlateThickness],
+                          static_cast<std::int32_t>(values[kZoneCount]),
+                          {},
+                          static_cast<int>(i) + 1};
+    if (std::optional<Refusal> refused = read_zone_table(lines, i, mesh, design)) {
+      refusal = std::move(refused);
+    } else {
+      found = std::move(design);
     }
   }
+  if (!found && refusal) fail_expected(name, refusal->line, refusal->what);
   if (!found) {
     throw InputError(std::string(name) +
                      ": expected the summary of the tor file's design, with the final diameter " +
-                     length_text(2.0 * lens.outer_radius) + " and the centre feed distance " +
-                     length_text(lens.feed_distance));
+                     length_text(2.0 * outer_radius) + " and the centre feed distance " +
+                     length_text(feed_distance));
   }
-  auto fail_at = [&](const SummaryLine& line, std::string_view what) {
-    fail_expected(name, static_cast<int>(line_of(found_title, line)) + 1, what);
+  const std::size_t found_title = static_cast<std::size_t>(found->summary_line - 1);
+  auto fail_at = [&](SummaryValue value, std::string_view what) {
+    fail_expected(name, static_cast<int>(line_of(found_title, value)) + 1, what);
   };
-  if (found->feed_distance <= 0.0) fail_at(feed_distance, "a centre feed distance above 0");
-  if (found->wavelength <= 0.0) fail_at(wavelength, "a wavelength above 0");
+  if (found->feed_distance <= 0.0) fail_at(kFeedDistance, "a centre feed distance above 0");
+  if (found->wavelength <= 0.0) fail_at(kWavelength, "a wavelength above 0");
   if (found->phase_steps < 2) {
-    fail_at(phase_steps, "at least 2 zones per wavelength for the design figures");
+    fail_at(kPhaseSteps, "at least 2 zones per wavelength for the design figures");
   }
   return *found;
 }
 
-ReportedDesign read_report_file(const std::string& path, const LensKey& lens) {
-  return read_report(path, read_text_file(path), lens);
+ReportedDesign read_report_file(const std::string& path, const TorMesh& mesh) {
+  return read_report(path, read_text_file(path), mesh);
 }
 
 }  // namespace zonelens::shape

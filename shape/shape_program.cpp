@@ -75,8 +75,7 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     mesh = read_tor_file(options.tor_path);
     profile = Profile::from_mesh(*mesh, options.tor_path);
     if (options.report_path) {
-      design = read_report_file(*options.report_path,
-                                LensKey{profile->outer_radius(), mesh->nodes.front().z_value});
+      design = read_report_file(*options.report_path, *mesh);
     }
   } catch (const InputError& error) {
     err << error.what() << "\n";

@@ -160,6 +160,56 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
             "Directivity after quantisation:        38.84    dBi\n");
 }
 
+// The answers for one design of the worked example's size with
+// `permittivity`, exported to `tor` (none when empty), and whether another
+// design follows.
+std::string design_answers(const std::string& permittivity, const std::string& tor,
+                           bool another) {
+  std::string answers = permittivity + "\n15 30\n1\n4\n0.5\n0.5\n";
+  answers += tor.empty() ? "0\n" : "1\n" + tor + "\n3\n0.0\n";
+  return answers + (another ? "1\n" : "0\n");
+}
+
+TEST_F(ShapeProgram, ReportMustHoldTheExportedDesign) {
+  // A permittivity of 0.5 gives the same zone radii, diameter and feed
+  // distance as the worked example's 2.55, with other faces.
+  zltest::ScratchDir designs;
+  ASSERT_EQ(zltest::run_with_answer_file(designs, "half.txt\n" + design_answers("0.5", "", false))
+                .exit_status, 0);
+  ASSERT_EQ(zltest::run_with_answer_file(
+                designs, "first.txt\n" + design_answers("0.5", "", true) +
+                             design_answers("2.55", "first.tor", false))
+                .exit_status, 0);
+  ASSERT_EQ(zltest::run_with_answer_file(
+                designs, "last.txt\n" + design_answers("2.55", "last.tor", true) +
+                             design_answers("0.5", "", false))
+                .exit_status, 0);
+  for (const char* name : {"half.txt", "first.txt", "last.txt", "first.tor", "last.tor"}) {
+    dir_.write(name, designs.read(name));
+  }
+  dir_.write("out.svg", "kept");
+  const zltest::ProcessResult refused =
+      shape({"worked.tor", "--svg", "out.svg", "--info", "--report", "half.txt"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err,
+            "half.txt:16: expected zone 0 of the tor file's design, with the aperture z 31.757 "
+            "of node 61\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(dir_.read("out.svg"), "kept");
+
+  // In a report of both designs, in either order, the export's is found.
+  const zltest::ProcessResult alone =
+      shape({"worked.tor", "--info", "--report", "worked.txt"});
+  ASSERT_EQ(alone.exit_status, 0) << alone.err;
+  for (const auto& [tor, report] : {std::pair{"first.tor", "first.txt"},
+                                    std::pair{"last.tor", "last.txt"}}) {
+    EXPECT_EQ(dir_.read(tor), dir_.read("worked.tor"));
+    const zltest::ProcessResult found = shape({tor, "--info", "--report", report});
+    EXPECT_EQ(found.exit_status, 0) << found.err;
+    EXPECT_EQ(found.out, alone.out) << report;
+  }
+}
+
 // A picture read from a binary PPM (P6) file.
 struct Image {
   int width = 0;
