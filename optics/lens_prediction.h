@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "optics/feed.h"
+
 namespace zonelens::optics {
 
 // One row of the designer's zone table: zone boundary i at `radius`; zone
@@ -37,32 +39,6 @@ struct ZonedLens {
   double feed_ratio;           // share of each step taken on the feed side
   double min_thickness;        // the thickness the design asked for in its thinnest zone
 };
-
-// One row of a tabulated feed pattern.
-struct FeedSample {
-  double theta_deg;  // off the axis, from 0 and increasing
-  double e_db;       // E-plane amplitude, dB
-  double h_db;       // H-plane amplitude, dB
-  double phase_deg;  // phase of both planes (0 when the table gives none)
-};
-
-// The feed's co-polar far-field amplitude in the E and H planes, with its
-// phase centre at the feed point.
-struct Feed {
-  enum class Kind {
-    kCosine,  // cos^q theta in front of the feed (q_e, q_h), nothing behind it
-    kDipole,  // a small transverse dipole: cos theta in the E plane, 1 in the H plane
-    kTable,   // the samples of `table`, linear in dB and degrees between them
-  };
-  Kind kind = Kind::kCosine;
-  double q_e = 0.0;
-  double q_h = 0.0;
-  std::vector<FeedSample> table;
-};
-
-// The cos^q feed whose level at `rim_angle` (radians) is `taper_db` below
-// its peak, in both planes.
-Feed cosine_feed_for_taper(double taper_db, double rim_angle);
 
 // The angle off the axis (radians) of the outermost zone boundary on the
 // feed-side face of the outermost zone, as seen from the feed point.

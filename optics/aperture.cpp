@@ -1,0 +1,108 @@
+#include "optics/aperture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "optics/gauss_legendre.h"
+
+namespace zonelens::optics {
+namespace {
+
+// Quadrature nodes per zone: enough for the phase's sweep across a zone
+// and for the oscillation of J0 and J2 out to 90 degrees off the axis,
+// which has a period of one wavelength across the aperture.
+constexpr int kMinZoneNodes = 4;
+constexpr double kNodesPerWavelength = 4.0;
+
+// A ray through one zone's slab.
+struct SlabRay {
+  double radius;      // where it meets the aperture plane
+  double jacobian;    // d radius / d theta
+  double path;        // its optical path from the feed point
+  double tm;          // amplitude transmission of both faces, E plane (power basis)
+  double te;          // the same in the H plane
+};
+
+// The ray at `theta` through a slab of index `n` between `feed_z` and
+// `aperture_z`, followed to the plane at `plane_z`.
+SlabRay trace(double theta, double n, double feed_z, double aperture_z, double plane_z) {
+  const double sin_i = std::sin(theta);
+  const double cos_i = std::cos(theta);
+  const double sin_t = sin_i / n;
+  const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
+  const double thickness = aperture_z - feed_z;
+  const double air = feed_z + (plane_z - aperture_z);  // the ray's air path along z
+  SlabRay ray;
+  ray.radius = air * sin_i / cos_i + thickness * sin_t / cos_t;
+  // d tan(theta_t)/d theta = sec^2(theta_t) * cos(theta) / (n cos(theta_t)).
+  ray.jacobian = air / (cos_i * cos_i) + thickness * cos_i / (n * cos_t * cos_t * cos_t);
+  ray.path = air / cos_i + n * thickness / cos_t;
+  // Both faces reflect the same share; what crosses both in power is
+  // (1 - r^2)^2, so the amplitude goes down by 1 - r^2.
+  const double r_te = (cos_i - n * cos_t) / (cos_i + n * cos_t);
+  const double r_tm = (n * cos_i - cos_t) / (n * cos_i + cos_t);
+  ray.te = 1.0 - r_te * r_te;
+  ray.tm = 1.0 - r_tm * r_tm;
+  return ray;
+}
+
+}  // namespace
+
+Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
+  const double n = std::sqrt(lens.permittivity);
+  const double k = 2.0 * std::numbers::pi / lens.wavelength;
+  const std::vector<ZoneRow>& zones = lens.zones;
+  const std::size_t zone_count = zones.size() - 1;
+
+  Aperture aperture;
+  for (std::size_t i = 0; i < zone_count; ++i) {
+    aperture.plane_z = std::max(aperture.plane_z, zones[i].aperture_z);
+  }
+  const double rim = zones[zone_count].radius;
+  aperture.area = std::numbers::pi * rim * rim;
+  aperture.rim_angle = rim_angle(lens);
+
+  QuadratureRules rules;
+  // Zone i takes the rays between the corner of the zone before on its
+  // feed face and the corner of its own: a ray past zone i's outer corner
+  // meets zone i + 1 first, on its face or on the side of its step.
+  double theta_from = 0.0;
+  for (std::size_t i = 0; i < zone_count; ++i) {
+    const ZoneRow& zone = zones[i];
+    const double theta_to = std::atan2(zones[i + 1].radius, zone.feed_z);
+    if (!(theta_to > theta_from)) continue;
+    const double width = trace(theta_to, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius -
+                         trace(theta_from, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius;
+    const int nodes = kMinZoneNodes +
+                      static_cast<int>(std::ceil(kNodesPerWavelength * width / lens.wavelength));
+    const QuadratureRule& rule = rules.get(nodes);
+    const double middle = 0.5 * (theta_from + theta_to);
+    const double half = 0.5 * (theta_to - theta_from);
+    for (std::size_t j = 0; j < rule.nodes.size(); ++j) {
+      const double theta = middle + half * rule.nodes[j];
+      const double weight = half * rule.weights[j];
+      const SlabRay ray = trace(theta, n, zone.feed_z, zone.aperture_z, aperture.plane_z);
+      const std::complex<double> e = feed_amplitude(feed, Plane::kE, theta) * ray.tm;
+      const std::complex<double> h = feed_amplitude(feed, Plane::kH, theta) * ray.te;
+      const double sin_i = std::sin(theta);
+      const double cos_i = std::cos(theta);
+      aperture.intercepted_power += std::numbers::pi * weight * sin_i *
+                                    (std::norm(feed_amplitude(feed, Plane::kE, theta)) +
+                                     std::norm(feed_amplitude(feed, Plane::kH, theta)));
+      aperture.transmitted_power += std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
+      // The tube's power |C|^2 sin theta d theta d phi crosses the plane
+      // over rho d rho d phi, obliquely: |a|^2 cos theta rho d rho equals it.
+      // So a rho d rho = C sqrt(sin theta rho jacobian / cos theta) d theta.
+      const double tube = std::sqrt(sin_i * ray.radius * ray.jacobian / cos_i);
+      const double huygens = 0.5 * (1.0 + cos_i);
+      const std::complex<double> phase = std::polar(1.0, -k * ray.path);
+      const std::complex<double> common = weight * tube * huygens * phase;
+      aperture.samples.push_back({ray.radius, common * 0.5 * (e + h), common * 0.5 * (e - h)});
+    }
+    theta_from = theta_to;
+  }
+  return aperture;
+}
+
+}  // namespace zonelens::optics

@@ -1,0 +1,150 @@
+#include "optics/lens_prediction.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "optics/lens_fixtures.h"
+
+namespace zonelens::optics {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double uniform_gain_dbi(const ZonedLens& lens) {
+  return 20.0 * std::log10(2.0 * kPi * lens.zones.back().radius / lens.wavelength);
+}
+
+bool mentions(const std::vector<std::string>& warnings, std::string_view text) {
+  for (const std::string& warning : warnings) {
+    if (warning.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The worked example with a feed 10 dB down at the rim.
+TEST(LensPredictionTest, WorkedExample) {
+  const ZonedLens lens = designed_lens(kWorkedExample);
+  ASSERT_EQ(lens.zones.size(), 16u);
+  const Prediction prediction = predict(lens, cosine_feed_for_taper(10.0, rim_angle(lens)));
+  EXPECT_NEAR(prediction.designed.gain_dbi, 36.5, 0.3);
+  EXPECT_NEAR(prediction.ideal_step.gain_dbi, 37.5, 0.3);
+  EXPECT_NEAR(prediction.phase_step_deg, 67.5, 0.01);
+  EXPECT_EQ(prediction.ideal_phase_step_deg, 90.0);
+  EXPECT_TRUE(mentions(prediction.warnings, "delays 67.50 degrees, not 360/P = 90.00 degrees"));
+  EXPECT_TRUE(mentions(prediction.warnings, "thinnest zone is 0.8141 thick"));
+  EXPECT_EQ(prediction.warnings.size(), 2u);
+  for (const LensPerformance* lens_result : {&prediction.designed, &prediction.ideal_step}) {
+    // Both planes see the same beam, about 2.1 degrees wide for 30.9 wavelengths.
+    EXPECT_NEAR(lens_result->e_figures.beamwidth_deg, 2.11, 0.05);
+    EXPECT_NEAR(lens_result->h_figures.beamwidth_deg, 2.12, 0.05);
+    EXPECT_LT(lens_result->e_figures.first_sidelobe_db, -15.0);
+    EXPECT_EQ(lens_result->e_plane.gain_dbi.front(), lens_result->gain_dbi);
+    EXPECT_EQ(lens_result->angle_deg.size(), lens_result->h_plane.gain_dbi.size());
+  }
+}
+
+// The split multiplies back to the total, and the total is the gain over
+// that of a uniform in-phase aperture of the lens's area; for a cos^q
+// feed the spillover is 1 - cos^(2q+1) of the rim angle.
+TEST(LensPredictionTest, EfficiencySplit) {
+  struct Case {
+    DesignInputs design;
+    double q;
+  };
+  for (const Case& c : {Case{kWorkedExample, 9.958}, Case{{2.55, 15.0, 30.0, 1.0, 2.0, 0.5, 0.5}, 2.0},
+                        Case{{4.0, 10.0, 12.0, 1.0, 8.0, 0.0, 0.2}, 0.5},
+                        Case{{2.1, 40.0, 25.0, 1.0, 3.0, 1.0, 0.3}, 14.0}}) {
+    const ZonedLens lens = designed_lens(c.design);
+    const Feed feed{Feed::Kind::kCosine, c.q, c.q, {}};
+    const Prediction prediction = predict(lens, feed);
+    for (const LensPerformance* result : {&prediction.designed, &prediction.ideal_step}) {
+      const EfficiencySplit& split = result->efficiency;
+      EXPECT_NEAR(split.spillover * split.transmission * split.taper * split.phase, split.total,
+                  1e-12 * split.total);
+      EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9);
+      const double rim = result == &prediction.designed ? rim_angle(lens) : rim_angle(corrected_steps(lens));
+      EXPECT_NEAR(split.spillover, 1.0 - std::pow(std::cos(rim), 2.0 * c.q + 1.0), 1e-6);
+      EXPECT_GT(split.transmission, 0.7);
+      EXPECT_LT(split.transmission, 1.0);
+      EXPECT_LE(split.phase, 1.0);
+    }
+  }
+}
+
+// A nearly thin lens of exact steps: a high index makes each step a small
+// fraction of a wavelength thick, and the phase efficiency comes to the
+// P-step limit sinc^2(1/P).
+TEST(LensPredictionTest, ThinExactStepsReachTheStepLimit) {
+  for (double p : {2.0, 4.0, 8.0}) {
+    const ZonedLens lens = corrected_steps(designed_lens({400.0, 20.0, 100.0, 1.0, p, 0.5, 0.001}));
+    const Prediction prediction = predict(lens, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
+    const double x = kPi / p;
+    EXPECT_NEAR(prediction.designed.efficiency.phase, std::pow(std::sin(x) / x, 2), 0.01) << p;
+    EXPECT_NEAR(prediction.phase_step_deg, 360.0 / p, 1e-6) << p;
+    EXPECT_TRUE(prediction.warnings.empty()) << prediction.warnings.front();
+  }
+}
+
+// The corrected profile keeps the radii; its steps delay lambda/P, split
+// by the feed ratio, and its thinnest zone has the minimum thickness.
+TEST(LensPredictionTest, CorrectedSteps) {
+  for (const DesignInputs& design : {kWorkedExample, DesignInputs{2.55, 15.0, 30.0, 1.0, 2.0, 0.25, 0.4},
+                                      DesignInputs{3.0, 30.0, 20.0, 2.0, 8.0, 1.0, 0.1}}) {
+    const ZonedLens lens = designed_lens(design);
+    const ZonedLens corrected = corrected_steps(lens);
+    const double n = std::sqrt(design.permittivity);
+    const double step = design.wavelength / (lens.phase_steps * (n - 1.0));
+    double thinnest = INFINITY;
+    for (std::size_t i = 0; i < lens.zones.size(); ++i) {
+      const ZoneRow& row = corrected.zones[i];
+      EXPECT_EQ(row.radius, lens.zones[i].radius);
+      const double index = static_cast<double>(i % static_cast<std::size_t>(lens.phase_steps));
+      EXPECT_NEAR(row.feed_z, design.feed_distance + index * design.feed_ratio * step, 1e-9);
+      EXPECT_NEAR(row.aperture_z - row.feed_z,
+                  design.min_thickness + (lens.phase_steps - 1 - index) * step, 1e-9);
+      thinnest = std::min(thinnest, row.aperture_z - row.feed_z);
+    }
+    EXPECT_NEAR(thinnest, design.min_thickness, 1e-9);
+  }
+}
+
+// What the zone table alone tells of a design that went wrong.
+TEST(LensPredictionTest, WarningsOfTheDesign) {
+  // 4.5 zones per wavelength: the radii use 4.5, the steps repeat every 4.
+  DesignInputs fractional = kWorkedExample;
+  fractional.zones_per_wavelength = 4.5;
+  fractional.feed_ratio = 1.0;
+  const Prediction fraction = predict(designed_lens(fractional), Feed{Feed::Kind::kDipole, 0, 0, {}});
+  EXPECT_TRUE(mentions(fraction.warnings, "made with 4.500 zones per wavelength"));
+
+  // A short feed distance: 97 zones and a diameter of 98.98 for the 20 asked.
+  const ZonedLens wide = designed_lens({2.55, 10.0, 1.0, 1.0, 2.0, 0.5, 0.5});
+  ASSERT_EQ(wide.zones.size(), 98u);
+  const Prediction short_feed = predict(wide, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
+  EXPECT_TRUE(mentions(short_feed.warnings, "the final diameter 98.9798 exceeds the requested diameter (at most 20.0998)"));
+  EXPECT_FALSE(mentions(short_feed.warnings, "zones per wavelength"));
+
+  // The worked example's 15 zones overshoot its 30 by 3% only.
+  const Prediction worked = predict(designed_lens(kWorkedExample), Feed{Feed::Kind::kDipole, 0, 0, {}});
+  EXPECT_FALSE(mentions(worked.warnings, "final diameter"));
+}
+
+// The dipole feed radiates behind the lens too; there its own field is
+// the pattern, the lens's aperture adding little so far off its beam.
+TEST(LensPredictionTest, FeedRadiationPastTheRim) {
+  const ZonedLens lens = designed_lens(kWorkedExample);
+  const Prediction prediction = predict(lens, Feed{Feed::Kind::kDipole, 0.0, 0.0, {}});
+  const LensPerformance& result = prediction.designed;
+  const double dipole_dbi = 10.0 * std::log10(1.5);
+  for (std::size_t i = 0; i < result.angle_deg.size(); ++i) {
+    if (result.angle_deg[i] < 150.0) continue;
+    EXPECT_NEAR(result.h_plane.gain_dbi[i], dipole_dbi, 0.5) << result.angle_deg[i];
+  }
+  // Most of a dipole's power misses the lens.
+  EXPECT_LT(result.efficiency.spillover, 0.1);
+}
+
+}  // namespace
+}  // namespace zonelens::optics

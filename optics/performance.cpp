@@ -1,0 +1,171 @@
+#include "optics/performance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <thread>
+
+namespace zonelens::optics {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// The fine grid's step in lambda/D, how far it reaches in k R sin theta
+// (about 25 sidelobes of a uniform aperture), and the coarse step beyond.
+constexpr double kFineStep = 1.0 / 8.0;
+constexpr double kFineReach = 80.0;
+constexpr double kCoarseStep = 0.5 * kDegree;
+
+// Iterations that narrow a grid step down to below 1e-3 of itself.
+constexpr int kRefinements = 16;
+
+// The pattern cut is worked out on at most this many processors at once.
+constexpr unsigned kMaxWorkers = 8;
+
+// The rise in gain (0.1 dB) that tells a lobe from a ripple.
+const double kLobeRise = std::pow(10.0, 0.01);
+
+// The -3 dB level as a share of the peak.
+const double kHalfPower = std::pow(10.0, -0.3);
+
+double gain_at(const FarField& field, Plane plane, double theta) {
+  return field.gain(field.amplitude(plane, theta));
+}
+
+double decibels(double ratio) { return 10.0 * std::log10(ratio); }
+
+}  // namespace
+
+std::vector<double> pattern_angles(double diameter, double wavelength) {
+  const double fine_step = kFineStep * wavelength / diameter;
+  const double reach_sine = kFineReach * wavelength / (std::numbers::pi * diameter);
+  const double fine_end = reach_sine >= 1.0 ? std::numbers::pi : std::asin(reach_sine);
+  std::vector<double> angles;
+  const auto fine_count = static_cast<long>(std::ceil(fine_end / fine_step));
+  for (long i = 0; i < fine_count; ++i) angles.push_back(i * fine_step);
+  if (fine_step < kCoarseStep && fine_end < std::numbers::pi) {
+    const double start = fine_count * fine_step;
+    const auto coarse_count = static_cast<long>(std::ceil((std::numbers::pi - start) / kCoarseStep));
+    for (long i = 0; i < coarse_count; ++i) angles.push_back(start + i * kCoarseStep);
+  } else {
+    const double start = fine_count * fine_step;
+    for (double theta = start; theta < std::numbers::pi; theta += fine_step) angles.push_back(theta);
+  }
+  angles.push_back(std::numbers::pi);
+  return angles;
+}
+
+PlaneFigures plane_figures(const FarField& field, Plane plane, const std::vector<double>& angles,
+                           const std::vector<double>& gains) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  PlaneFigures figures{nan, nan};
+  const double peak = gains.front();
+  // The -3 dB point: between the last grid angle above the level and the
+  // first below it, by bisection on the field.
+  std::size_t below = 1;
+  while (below < gains.size() && gains[below] >= kHalfPower * peak) ++below;
+  if (below == gains.size()) return figures;
+  double low = angles[below - 1];
+  double high = angles[below];
+  for (int i = 0; i < kRefinements; ++i) {
+    const double middle = 0.5 * (low + high);
+    (gain_at(field, plane, middle) >= kHalfPower * peak ? low : high) = middle;
+  }
+  figures.beamwidth_deg = 2.0 * 0.5 * (low + high) / kDegree;
+
+  // The first sidelobe: the first grid maximum after the first grid
+  // minimum past the -3 dB point, refined by golden-section search. A
+  // ripple of less than kLobeRise on the skirt of the beam (where phase
+  // errors merge the first sidelobe into the beam) is neither.
+  std::size_t null = below;
+  std::size_t i = below;
+  while (i + 1 < gains.size() && gains[i + 1] <= kLobeRise * gains[null]) {
+    ++i;
+    if (gains[i] < gains[null]) null = i;
+  }
+  std::size_t top = i + 1;
+  while (i + 1 < gains.size() && gains[i + 1] >= gains[top] / kLobeRise) {
+    ++i;
+    if (gains[i] > gains[top]) top = i;
+  }
+  if (top + 1 >= gains.size()) return figures;
+  i = top;
+  double a = angles[i - 1];
+  double b = angles[i + 1];
+  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+  double x1 = b - ratio * (b - a);
+  double x2 = a + ratio * (b - a);
+  double g1 = gain_at(field, plane, x1);
+  double g2 = gain_at(field, plane, x2);
+  for (int step = 0; step < kRefinements; ++step) {
+    if (g1 > g2) {
+      b = x2;
+      x2 = x1;
+      g2 = g1;
+      x1 = b - ratio * (b - a);
+      g1 = gain_at(field, plane, x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      g1 = g2;
+      x2 = a + ratio * (b - a);
+      g2 = gain_at(field, plane, x2);
+    }
+  }
+  const double sidelobe = std::max({g1, g2, gains[i]});
+  figures.first_sidelobe_db = decibels(sidelobe / peak);
+  return figures;
+}
+
+LensPerformance performance(const Aperture& aperture, const FarField& field, double feed_power,
+                            double wavelength) {
+  LensPerformance result;
+  const double diameter = 2.0 * std::sqrt(aperture.area / std::numbers::pi);
+  const std::vector<double> angles = pattern_angles(diameter, wavelength);
+  std::vector<double> e_gains(angles.size());
+  std::vector<double> h_gains(angles.size());
+  // The angles are shared out among the processors in turn; each worker
+  // writes only its own elements.
+  const auto worker_count = static_cast<std::size_t>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers));
+  auto work = [&](std::size_t first) {
+    for (std::size_t i = first; i < angles.size(); i += worker_count) {
+      std::complex<double> e;
+      std::complex<double> h;
+      field.amplitudes(angles[i], e, h);
+      e_gains[i] = field.gain(e);
+      h_gains[i] = field.gain(h);
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t first = 1; first < worker_count; ++first) workers.emplace_back(work, first);
+    work(0);
+  }
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    result.angle_deg.push_back(angles[i] / kDegree);
+    result.e_plane.gain_dbi.push_back(decibels(e_gains[i]));
+    result.h_plane.gain_dbi.push_back(decibels(h_gains[i]));
+  }
+  result.gain_dbi = result.e_plane.gain_dbi.front();
+  result.e_figures = plane_figures(field, Plane::kE, angles, e_gains);
+  result.h_figures = plane_figures(field, Plane::kH, angles, h_gains);
+
+  std::complex<double> sum = 0.0;
+  double magnitude_sum = 0.0;
+  for (const ApertureSample& sample : aperture.samples) {
+    sum += sample.c0;
+    magnitude_sum += std::abs(sample.c0);
+  }
+  const double two_pi = 2.0 * std::numbers::pi;
+  EfficiencySplit& split = result.efficiency;
+  split.spillover = aperture.intercepted_power / feed_power;
+  split.transmission = aperture.transmitted_power / aperture.intercepted_power;
+  split.taper = std::pow(two_pi * magnitude_sum, 2) / (aperture.area * aperture.transmitted_power);
+  split.phase = std::norm(sum) / (magnitude_sum * magnitude_sum);
+  split.total = std::norm(two_pi * sum) / (aperture.area * feed_power);
+  return result;
+}
+
+}  // namespace zonelens::optics
