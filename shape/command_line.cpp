@@ -92,7 +92,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       continue;
     }
     const bool takes_value = name == "--svg" || name == "--stl" || name == "--dxf" ||
-                             name == "--openems" || name == "--report" ||
+                             name == "--openems" || name == "--meep" || name == "--report" ||
                              name == "--density" || name == "--segments" ||
                              name == "--svg-axial-scale";
     if (!takes_value) throw UsageError("unknown option " + text(name));
@@ -112,27 +112,34 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
                                          : name == "--stl"     ? options.stl_path
                                          : name == "--dxf"     ? options.dxf_path
                                          : name == "--openems" ? options.openems_path
+                                         : name == "--meep"    ? options.meep_path
                                                                : options.report_path;
       set_once(path, text(value), name);
     }
   }
   if (options.tor_path.empty()) throw UsageError("the tor file is missing");
-  if (options.report_path && !options.info) throw UsageError("--report needs --info");
+  if (options.report_path && !options.info && !options.meep_path) {
+    throw UsageError("--report needs --info or --meep");
+  }
+  if (options.meep_path && !options.report_path) {
+    throw UsageError("--meep needs --report, for the design's wavelength");
+  }
   if (options.density && !options.info) throw UsageError("--density needs --info");
   if (options.segments && !options.stl_path) throw UsageError("--segments needs --stl");
   if (options.svg_axial_scale && !options.svg_path) {
     throw UsageError("--svg-axial-scale needs --svg");
   }
   if (!options.svg_path && !options.stl_path && !options.dxf_path && !options.openems_path &&
-      !options.info) {
-    throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems or --info");
+      !options.meep_path && !options.info) {
+    throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info");
   }
   return command;
 }
 
 std::string help_text() {
   return "Usage: zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]\n"
-         "                      [--openems OUT.xml] [--info] [--report REPORT.txt]\n"
+         "                      [--openems OUT.xml] [--meep OUT.py] [--info]\n"
+         "                      [--report REPORT.txt]\n"
          "                      [--density G_PER_CM3] [--segments N]\n"
          "                      [--svg-axial-scale K]\n"
          "Reads a tor file exported by zonelens and makes from it:\n"
@@ -141,9 +148,11 @@ std::string help_text() {
          "  --stl OUT.stl        a binary STL solid of revolution, in millimetres\n"
          "  --dxf OUT.dxf        the closed profile as one DXF LWPOLYLINE\n"
          "  --openems OUT.xml    a CSXCAD geometry file for openEMS\n"
+         "  --meep OUT.py        a full-wave check of the lens: a script for\n"
+         "                       /usr/bin/python3 with python3-meep (needs --report)\n"
          "  --info               the lens's figures on standard output\n"
-         "  --report REPORT.txt  with --info: the design figures from the designer's\n"
-         "                       report of the same design\n"
+         "  --report REPORT.txt  the designer's report of the same design: with --info\n"
+         "                       its figures, with --meep its wavelength\n"
          "  --density G_PER_CM3  with --info: the mass for this density\n"
          "  --segments N         with --stl: segments of the turn, " +
          std::to_string(kMinSegments) + " to " + std::to_string(kMaxSegments) +

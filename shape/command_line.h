@@ -1,6 +1,6 @@
 // The command line of zonelens-shape:
 //   zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]
-//     [--openems OUT.xml] [--info] [--report REPORT.txt]
+//     [--openems OUT.xml] [--meep OUT.py] [--info] [--report REPORT.txt]
 //     [--density G_PER_CM3] [--segments N] [--svg-axial-scale K]
 // and --help and --version. An option's value follows it as the next
 // argument or after "=" ("--svg=lens.svg"); "--" ends the options.
@@ -33,7 +33,8 @@ struct ShapeOptions {
   std::optional<std::string> dxf_path;
   std::optional<std::string> openems_path;
   bool info = false;
-  std::optional<std::string> report_path;   // with info only
+  std::optional<std::string> meep_path;     // with report only
+  std::optional<std::string> report_path;   // with info or meep
   std::optional<double> density;            // grams per cubic centimetre, with info only
   std::optional<int> segments;              // with stl only
   std::optional<double> svg_axial_scale;    // with svg only

@@ -25,7 +25,7 @@ std::string usage_error_of(const std::vector<std::string_view>& arguments) {
 TEST(CommandLine, EveryOption) {
   const ShapeOptions options =
       parse({"lens.tor", "--svg", "a.svg", "--stl=b.stl", "--dxf", "c.dxf", "--openems", "d.xml",
-             "--info", "--report", "r.txt", "--density=1.05", "--segments", "64",
+             "--meep", "e.py", "--info", "--report", "r.txt", "--density=1.05", "--segments", "64",
              "--svg-axial-scale", "2.5"})
           .options;
   EXPECT_EQ(options.tor_path, "lens.tor");
@@ -33,11 +33,19 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.stl_path, "b.stl");
   EXPECT_EQ(options.dxf_path, "c.dxf");
   EXPECT_EQ(options.openems_path, "d.xml");
+  EXPECT_EQ(options.meep_path, "e.py");
   EXPECT_TRUE(options.info);
   EXPECT_EQ(options.report_path, "r.txt");
   EXPECT_EQ(options.density, 1.05);
   EXPECT_EQ(options.segments, 64);
   EXPECT_EQ(options.svg_axial_scale, 2.5);
+}
+
+TEST(CommandLine, MeepScriptTakesTheWavelengthFromTheReport) {
+  const ShapeOptions options = parse({"lens.tor", "--meep=lens.py", "--report", "r.txt"}).options;
+  EXPECT_EQ(options.meep_path, "lens.py");
+  EXPECT_EQ(options.report_path, "r.txt");
+  EXPECT_FALSE(options.info);
 }
 
 TEST(CommandLine, OptionsInAnyOrderAndDashedNamesAfterDoubleDash) {
@@ -58,7 +66,7 @@ TEST(CommandLine, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{}, "the tor file is missing"},
       {{"--info"}, "the tor file is missing"},
-      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems or --info"},
+      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "-i"}, "unknown option -i"},
@@ -67,7 +75,12 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info=yes"}, "--info takes no value"},
       {{"lens.tor", "--svg", "a", "--svg", "b"}, "--svg is given twice"},
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
-      {{"lens.tor", "--report", "r.txt"}, "--report needs --info"},
+      {{"lens.tor", "--report", "r.txt"}, "--report needs --info or --meep"},
+      {{"lens.tor", "--meep", "a.py"}, "--meep needs --report, for the design's wavelength"},
+      {{"lens.tor", "--info", "--meep", "a.py"},
+       "--meep needs --report, for the design's wavelength"},
+      {{"lens.tor", "--meep", "a.py", "--meep", "b.py", "--report", "r"},
+       "--meep is given twice"},
       {{"lens.tor", "--stl", "a", "--svg-axial-scale", "2"},
        "--svg-axial-scale needs --svg"},
       {{"lens.tor", "--svg", "a", "--svg-axial-scale", "0"},

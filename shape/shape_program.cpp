@@ -10,7 +10,9 @@
 #include "shape/command_line.h"
 #include "shape/dxf_writer.h"
 #include "shape/input_error.h"
+#include "shape/lens_annuli.h"
 #include "shape/lens_figures.h"
+#include "shape/meep_writer.h"
 #include "shape/openems_writer.h"
 #include "shape/profile.h"
 #include "shape/report_reader.h"
@@ -71,11 +73,17 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   std::optional<TorMesh> mesh;
   std::optional<Profile> profile;
   std::optional<ReportedDesign> design;
+  std::optional<MeepLens> meep_lens;
   try {
     mesh = read_tor_file(options.tor_path);
     profile = Profile::from_mesh(*mesh, options.tor_path);
     if (options.report_path) {
       design = read_report_file(*options.report_path, *mesh);
+    }
+    if (options.meep_path) {
+      meep_lens = MeepLens{lens_annuli(*profile, mesh->axis_offset, options.tor_path),
+                           mesh->permittivity, design->wavelength,
+                           std::string(mesh->unit.name)};
     }
   } catch (const InputError& error) {
     err << error.what() << "\n";
@@ -94,6 +102,7 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
           {&options.dxf_path, [&](std::ostream& file) { write_dxf(file, *profile, mesh->unit); }},
           {&options.openems_path,
            [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
+          {&options.meep_path, [&](std::ostream& file) { write_meep(file, *meep_lens); }},
       };
   for (const auto& [path, write] : outputs) {
     if (*path && !write_output(**path, write, err)) return kExitBadInput;

@@ -529,6 +529,39 @@ TEST_F(ShapeProgram, DxfReadsInEzdxf) {
   EXPECT_EQ(read_back, expected_corners(dir_.read("worked.tor")));
 }
 
+TEST_F(ShapeProgram, MeepScriptLoadsWithTheWorkedExample) {
+  make({"worked.tor", "--meep", "worked.py", "--report", "worked.txt"});
+  // Loaded as a module, the script defines its lens and runs nothing.
+  const zltest::ProcessResult python = run(
+      kPython,
+      {"-c",
+       "import importlib.util, sys\n"
+       "spec = importlib.util.spec_from_file_location('lens', sys.argv[1])\n"
+       "lens = importlib.util.module_from_spec(spec)\n"
+       "spec.loader.exec_module(lens)\n"
+       "print(lens.WAVELENGTH, lens.PERMITTIVITY, len(lens.ZONES))\n"
+       "for zone in lens.ZONES[:5] + lens.ZONES[-1:]:\n"
+       "  print(*zone)\n",
+       "worked.py"});
+  ASSERT_EQ(python.exit_status, 0) << python.err;
+  // meep adds its own lines when the interpreter ends.
+  std::vector<std::string> lines = lines_of(python.out);
+  ASSERT_GE(lines.size(), 7u) << python.out;
+  lines.resize(7);
+  // Zones 0 to 14 from the axis to the rim, in the tor file's five digits;
+  // zone 15 is the rim itself. Every cycle of four starts again at the
+  // plate thickness.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                                      "1 2.55 15",
+                                      "0 3.881 30 31.757",
+                                      "3.881 5.5 30.157 31.599",
+                                      "5.5 6.75 30.314 31.442",
+                                      "6.75 7.8102 30.471 31.285",
+                                      "7.8102 8.75 30 31.757",
+                                      "14.908 15.462 30.314 31.442",
+                                  }));
+}
+
 struct BadInput {
   const char* what;
   std::function<void(std::vector<std::string>& tor, std::vector<std::string>& report)> change;
@@ -576,12 +609,12 @@ TEST_F(ShapeProgram, BadInputsMakeNoOutput) {
     dir_.write("out.svg", "kept");
     const zltest::ProcessResult result =
         shape({"worked.tor", "--svg", "out.svg", "--stl", "out.stl", "--dxf", "out.dxf",
-               "--openems", "out.xml", "--info", "--report", "worked.txt"});
+               "--openems", "out.xml", "--meep", "out.py", "--info", "--report", "worked.txt"});
     EXPECT_EQ(result.exit_status, 1) << bad.what;
     EXPECT_EQ(result.err, bad.message + "\n") << bad.what;
     EXPECT_EQ(result.out, "") << bad.what;
     EXPECT_EQ(dir_.read("out.svg"), "kept") << bad.what;
-    for (const char* made : {"out.stl", "out.dxf", "out.xml"}) {
+    for (const char* made : {"out.stl", "out.dxf", "out.xml", "out.py"}) {
       EXPECT_FALSE(dir_.exists(made)) << bad.what << ": " << made;
     }
   }
@@ -621,7 +654,7 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{}, "the tor file is missing"},
            {{"worked.tor", "--bogus"}, "unknown option --bogus"},
-           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems or --info"},
+           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {
