@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -144,8 +145,9 @@ std::vector<std::string> written_lines(const TorLens& lens) {
 class ExportFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "tor_writer_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tor_writer_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     path_ = dir_ + "/lens.tor";
   }

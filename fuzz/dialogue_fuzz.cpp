@@ -168,10 +168,12 @@ extern "C" int __wrap_open(const char* path, int flags, ...) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/zonelens-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+  pattern += "/zonelens-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
   scratch_path = pattern;
-  scratch_fd = open(pattern, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  scratch_fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (scratch_fd < 0) std::abort();
   std::atexit(remove_scratch);
   textio::set_floating_point_state();

@@ -148,10 +148,11 @@ TEST(AnswerFile, MissingIsCreatedEmpty) {
   EXPECT_EQ(dir.read("new.ans"), "");
 }
 
-// The unprivileged user is refused access that root would be given.
-zltest::ProcessOptions as_nobody() {
+// The cases below are about access that root would be given: their child
+// runs without it, whoever runs the tests.
+zltest::ProcessOptions unprivileged() {
   zltest::ProcessOptions options;
-  options.as_nobody = true;
+  options.unprivileged = true;
   return options;
 }
 
@@ -160,7 +161,7 @@ TEST(Access, ReadOnlyDirectoryRefusesReport) {
   std::filesystem::create_directory(dir.file("ro"));
   chmod(dir.file("ro").c_str(), 0555);
   const zltest::ProcessResult result =
-      run_in(dir, "0\nro/r.txt\n", as_nobody());
+      run_in(dir, "0\nro/r.txt\n", unprivileged());
   EXPECT_EQ(result.exit_status, 88);
   EXPECT_EQ(result.err, "textio: severe (600): access not allowed\r\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("ro")));
@@ -174,7 +175,7 @@ TEST(Access, ReadOnlyAnswerFileIsStillRead) {
   dir.write("answers.ans", answers);
   chmod(dir.file("answers.ans").c_str(), 0444);
   const zltest::ProcessResult result =
-      run_in(dir, "1\nanswers.ans\n", as_nobody());
+      run_in(dir, "1\nanswers.ans\n", unprivileged());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(dir.read("r.txt"), worked_report());
@@ -188,7 +189,7 @@ TEST(Access, ReadOnlyReportFileFailsFirstWrite) {
   dir.write("r.txt", "kept\r\n");
   chmod(dir.file("r.txt").c_str(), 0444);
   const zltest::ProcessResult result =
-      run_in(dir, typed_run("r.txt"), as_nobody());
+      run_in(dir, typed_run("r.txt"), unprivileged());
   EXPECT_EQ(result.exit_status, 38);
   EXPECT_EQ(result.err,
             "textio: severe (38): error during write, unit 66, file r.txt\r\n");
@@ -202,7 +203,7 @@ TEST(Access, WriteOnlyReportFileIsWritten) {
   dir.write("r.txt", "");
   chmod(dir.file("r.txt").c_str(), 0222);
   const zltest::ProcessResult result =
-      run_in(dir, typed_run("r.txt"), as_nobody());
+      run_in(dir, typed_run("r.txt"), unprivileged());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(dir.read("r.txt"), worked_report());

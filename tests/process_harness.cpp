@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,8 +85,36 @@ bool ScratchDir::exists(const std::string& name) const {
   return std::filesystem::exists(file(name));
 }
 
+namespace {
+
+// The uid and gid that a child run by root without root's access takes.
+constexpr uid_t kNobody = 65534;
+
+// A copy of `program` that uid 65534 can run wherever the build lives (say
+// in a clone under a home folder of mode 0700): in a folder of mode 0755 of
+// its own under the temporary folder, made once per program and removed at
+// the end of the test program.
+const std::string& copy_reachable_by_nobody(const std::string& program) {
+  static const ScratchDir folder;
+  static std::map<std::string, std::string> copies;
+  auto [entry, added] = copies.try_emplace(program);
+  if (added) {
+    chmod(folder.path().c_str(), 0755);
+    entry->second = folder.file(std::to_string(copies.size()) + "-" +
+                                std::filesystem::path(program).filename().string());
+    std::filesystem::copy_file(program, entry->second);
+    chmod(entry->second.c_str(), 0755);
+  }
+  return entry->second;
+}
+
+}  // namespace
+
 ChildProcess::ChildProcess(const ProcessOptions& options,
-                           const std::string& program) {
+                           const std::string& program_path) {
+  const bool drop_to_nobody = options.unprivileged && geteuid() == 0;
+  const std::string& program =
+      drop_to_nobody ? copy_reachable_by_nobody(program_path) : program_path;
   terminal_ = options.stdin_terminal;
   int input_pipe[2] = {-1, -1};
   int output_pipe[2] = {-1, -1};
@@ -146,8 +175,8 @@ ChildProcess::ChildProcess(const ProcessOptions& options,
       limit.rlim_max = static_cast<rlim_t>(options.open_file_limit);
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) child_fail("setrlimit");
     }
-    if (options.as_nobody) {
-      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+    if (drop_to_nobody) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
         child_fail("drop to nobody");
       }
     }

@@ -20,8 +20,8 @@ std::string source_dir();
 // Reads a whole file; empty when it does not exist.
 std::string read_file(const std::string& path);
 
-// A fresh folder under the system's temporary folder, removed with the
-// object. Its mode is 0777 so that a child run as another user can work in
+// A fresh folder under the temporary folder ($TMPDIR, by default /tmp),
+// removed with the object. Its mode is 0777 so that a child run as another user can work in
 // it.
 class ScratchDir {
  public:
@@ -49,7 +49,10 @@ struct ProcessOptions {
   bool stderr_to_stdout = false;       // standard error on the same pipe
   std::string stdout_path;             // non-empty: standard output to this file
   int open_file_limit = -1;            // >= 0: RLIMIT_NOFILE for the child
-  bool as_nobody = false;              // run as uid/gid 65534
+  // Without the access that root has: a test run by root runs the child as
+  // uid/gid 65534 (on a copy of the program that uid can reach); anyone
+  // else runs it as themselves, whom the system refuses by itself.
+  bool unprivileged = false;
   bool stdin_terminal = false;         // standard input and output on a pty
 };
 
