@@ -206,6 +206,8 @@ TEST(Access, WriteOnlyReportFileIsWritten) {
       run_in(dir, typed_run("r.txt"), unprivileged());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
+  // Readable again for a test run by its owner.
+  chmod(dir.file("r.txt").c_str(), 0644);
   EXPECT_EQ(dir.read("r.txt"), worked_report());
 }
 
