@@ -9,17 +9,6 @@ namespace {
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
-// 10^0 to 10^kMaxRoundedDigits.
-constexpr std::array<std::uint64_t, kMaxRoundedDigits + 1> kPowersOfTen = [] {
-  std::array<std::uint64_t, kMaxRoundedDigits + 1> powers{};
-  std::uint64_t power = 1;
-  for (std::size_t i = 0; i < powers.size(); ++i) {
-    powers[i] = power;
-    if (i + 1 < powers.size()) power *= 10;
-  }
-  return powers;
-}();
-
 // The exact value of a finite real: significand x 2^exponent.
 struct BinaryValue {
   std::uint64_t significand;  // below 2^24

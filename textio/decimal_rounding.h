@@ -6,6 +6,8 @@
 #ifndef ZONELENS_TEXTIO_DECIMAL_ROUNDING_H_
 #define ZONELENS_TEXTIO_DECIMAL_ROUNDING_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +15,18 @@ namespace textio {
 
 // The most digits a rounded result below holds (10^19 < 2^64).
 inline constexpr int kMaxRoundedDigits = 19;
+
+// 10^0 to 10^kMaxRoundedDigits.
+inline constexpr std::array<std::uint64_t, kMaxRoundedDigits + 1>
+    kPowersOfTen = [] {
+      std::array<std::uint64_t, kMaxRoundedDigits + 1> powers{};
+      std::uint64_t power = 1;
+      for (std::size_t i = 0; i < powers.size(); ++i) {
+        powers[i] = power;
+        if (i + 1 < powers.size()) power *= 10;
+      }
+      return powers;
+    }();
 
 // |value| x 10^power, rounded once to the nearest integer with ties to
 // even; `value` is finite. Empty when a step does not fit in 64 bits.

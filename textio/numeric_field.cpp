@@ -1,198 +1,206 @@
 #include "textio/numeric_field.h"
 
-#include <charconv>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "textio/decimal_rounding.h"
+#include "textio/exact_field.h"
 
+// Each field is built in place from the right: the digits of an integer
+// (the value itself, or the real's exact binary value scaled and rounded in
+// 64-bit integer arithmetic), then the point, sign and leading blanks, so
+// that every character is written once. Whatever the integer path cannot
+// prove exact (values beyond 64 bits, NaN and the infinities, fields that
+// can only overflow) goes to the exact renderer, which gives the same
+// characters by another way.
 namespace textio {
 namespace {
 
-// Room for the longest digit text a field can need: 39 integer digits of the
-// largest real, a point, kMaxFieldWidth fraction digits, sign and exponent.
-constexpr int kScratchSize = kMaxFieldWidth + 64;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
 
-void fill_asterisks(int width, char* out) { std::memset(out, '*', width); }
+constexpr char kBlanks[] = "        ";
 
-// Right-justifies `text` in the field; overflows when it does not fit.
-bool place(std::string_view text, int width, char* out) {
-  const int length = static_cast<int>(text.size());
-  if (length > width) {
-    fill_asterisks(width, out);
-    return true;
-  }
-  std::memset(out, ' ', width - length);
-  std::memcpy(out + width - length, text.data(), length);
-  return false;
-}
-
-// NaN and the infinities: one blank, the name, blanks to the field's end.
-bool place_non_finite(float value, int width, char* out) {
-  const std::string_view name = std::isnan(value) ? "NaN"
-                                : value > 0       ? "Infinity"
-                                                  : "-Infinity";
-  if (static_cast<int>(name.size()) + 1 > width) {
-    fill_asterisks(width, out);
-    return true;
-  }
-  std::memset(out, ' ', width);
-  std::memcpy(out + 1, name.data(), name.size());
-  return false;
-}
-
-// Writes the `significant` digits (at least 1) of |value| rounded at `out`,
-// the first not zero, and returns the decimal exponent of the first: the
-// value is d.ddd x 10^exponent.
-int write_significant_digits(float magnitude, int significant, char* out) {
-  // The usual magnitudes round in 64-bit integers.
-  if (significant <= kMaxRoundedDigits) {
-    if (const std::optional<SignificantDigits> rounded =
-            round_significant_digits(magnitude, significant)) {
-      std::to_chars(out, out + significant, rounded->digits);
-      return rounded->exponent;
+// `count` blanks at `out`, in a few fixed-size stores for the usual counts.
+inline void fill_blanks(char* out, int count) {
+  if (count >= 8) {
+    if (count > 16) {
+      std::memset(out, ' ', static_cast<std::size_t>(count));
+      return;
     }
+    std::memcpy(out, kBlanks, 8);
+    std::memcpy(out + count - 8, kBlanks, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, kBlanks, 4);
+    std::memcpy(out + count - 4, kBlanks, 4);
+  } else {
+    if (count > 0) out[0] = ' ';
+    if (count > 1) out[1] = ' ';
+    if (count > 2) out[2] = ' ';
   }
-  char text[kScratchSize];
-  const std::to_chars_result result =
-      std::to_chars(text, text + kScratchSize, static_cast<double>(magnitude),
-                    std::chars_format::scientific, significant - 1);
-  // The text is d[.ddd]e±xx.
-  const char* p = text;
-  while (*p != 'e') {
-    if (*p != '.') *out++ = *p;
-    ++p;
-  }
-  ++p;
-  const bool negative_exponent = *p == '-';
-  ++p;
-  int exponent = 0;
-  std::from_chars(p, result.ptr, exponent);
-  return negative_exponent ? -exponent : exponent;
 }
 
-// Writes |value| rounded to `digits` places after the point at `first`:
-// the integer digits (at least one), then a point and the places unless
-// `digits` is 0. Returns the end of the text.
-char* write_fixed_digits(float value, int digits, char* first, char* last) {
-  // The usual magnitudes round in 64-bit integers.
-  const std::optional<std::uint64_t> scaled =
-      digits <= kMaxRoundedDigits ? round_scaled(value, digits) : std::nullopt;
-  if (!scaled) {
-    return std::to_chars(first, last, std::fabs(static_cast<double>(value)),
-                         std::chars_format::fixed, digits)
-        .ptr;
-  }
-  int length = static_cast<int>(std::to_chars(first, last, *scaled).ptr - first);
-  if (length <= digits) {  // leading zeros up to the integer digit
-    const int zeros = digits + 1 - length;
-    std::memmove(first + zeros, first, length);
-    std::memset(first, '0', zeros);
-    length += zeros;
-  }
-  if (digits > 0) {
-    char* const point = first + length - digits;
-    std::memmove(point + 1, point, digits);
-    *point = '.';
-    ++length;
-  }
-  return first + length;
+// The number of decimal digits of `value` (1 for zero).
+inline int digit_count(std::uint64_t value) {
+  const int estimate = (static_cast<int>(std::bit_width(value | 1)) * 1233) >> 12;
+  return estimate + 1 - (value < kPowersOfTen[estimate] ? 1 : 0);
 }
 
-// Appends the exponent: "E" and a sign with two digits, or a sign with
-// three digits and no letter; false when even that cannot hold it.
-bool append_exponent(int exponent, char*& p) {
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude > 999) return false;
-  if (magnitude <= 99) *p++ = 'E';
-  *p++ = exponent < 0 ? '-' : '+';
-  if (magnitude > 99) *p++ = static_cast<char>('0' + magnitude / 100);
-  *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  return true;
+// Writes the two digits of `pair` (below 100) ending before `end`.
+inline void write_pair(unsigned pair, char* end) {
+  std::memcpy(end - 2, kDigitPairs + 2 * pair, 2);
+}
+
+// Writes exactly `count` low digits of `value`, zeros first where it has
+// fewer, ending before `end`; returns what is left of the value.
+inline std::uint64_t write_low_digits(std::uint64_t value, int count,
+                                      char* end) {
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t rest = value / 100;
+    write_pair(static_cast<unsigned>(value - rest * 100), end);
+    end -= 2;
+    value = rest;
+  }
+  if (count > 0) {
+    const std::uint64_t rest = value / 10;
+    end[-1] = static_cast<char>('0' + (value - rest * 10));
+    value = rest;
+  }
+  return value;
+}
+
+// Writes every digit of `value` (one zero for zero) ending before `end`;
+// returns where they begin.
+inline char* write_digits(std::uint64_t value, char* end) {
+  while (value >= 100) {
+    const std::uint64_t rest = value / 100;
+    write_pair(static_cast<unsigned>(value - rest * 100), end);
+    end -= 2;
+    value = rest;
+  }
+  if (value >= 10) {
+    write_pair(static_cast<unsigned>(value), end);
+    return end - 2;
+  }
+  end[-1] = static_cast<char>('0' + value);
+  return end - 1;
 }
 
 }  // namespace
 
 bool format_integer_field(std::int32_t value, int width, char* out) {
-  char text[16];
-  const std::to_chars_result result = std::to_chars(text, text + 16, value);
-  return place(std::string_view(text, result.ptr - text), width, out);
+  const bool negative = value < 0;
+  const std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value)
+               : static_cast<std::uint32_t>(value);
+  if (digit_count(magnitude) + (negative ? 1 : 0) > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
+    return true;
+  }
+  char* start = write_digits(magnitude, out + width);
+  if (negative) *--start = '-';
+  fill_blanks(out, static_cast<int>(start - out));
+  return false;
 }
 
 bool format_fixed_field(float value, int width, int digits, char* out) {
-  if (!std::isfinite(value)) return place_non_finite(value, width, out);
-  if (digits + 1 > width) {  // not even ".ddd" fits
-    fill_asterisks(width, out);
+  if (!std::isfinite(value) || digits + 1 > width ||
+      digits > kMaxRoundedDigits) {
+    return exact_fixed_field(value, width, digits, out);
+  }
+  const std::optional<std::uint64_t> scaled = round_scaled(value, digits);
+  if (!scaled) return exact_fixed_field(value, width, digits, out);
+  const int length = digit_count(*scaled);
+  const bool negative = std::signbit(value) && *scaled != 0;
+  // The integer digits, or the zero before the point, which goes when the
+  // field is one character short of holding it.
+  int integer_digits = length > digits ? length - digits : 1;
+  int total = integer_digits + 1 + digits + (negative ? 1 : 0);
+  const bool zero_whole = length <= digits || *scaled == 0;
+  if (zero_whole && total == width + 1) {
+    integer_digits = 0;
+    --total;
+  }
+  if (total > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
     return true;
   }
-  char text[kScratchSize];
-  char* const body = text + 1;  // room for the sign
-  char* end = write_fixed_digits(value, digits, body, text + kScratchSize);
-  if (digits == 0) *end++ = '.';
-  bool all_zero = true;
-  for (const char* p = body; p < end; ++p) {
-    if (*p >= '1' && *p <= '9') all_zero = false;
-  }
-  char* start = body;
-  // The optional zero before the point goes when the field is one short.
-  const bool negative = std::signbit(value) && !all_zero;
-  const int length = static_cast<int>(end - start) + (negative ? 1 : 0);
-  if (start[0] == '0' && length == width + 1) ++start;
-  if (negative) *--start = '-';
-  return place(std::string_view(start, end - start), width, out);
+  char* p = out + width;
+  const std::uint64_t whole = write_low_digits(*scaled, digits, p);
+  p -= digits;
+  *--p = '.';
+  if (integer_digits > 0) p = write_digits(whole, p);
+  if (negative) *--p = '-';
+  fill_blanks(out, static_cast<int>(p - out));
+  return false;
 }
 
 bool format_exponent_field(float value, int width, int digits, int scale,
                            char* out) {
-  if (!std::isfinite(value)) return place_non_finite(value, width, out);
-  // Scale factors outside -d < k < d + 2 leave no significant digit or
-  // more digits than the field's fraction holds.
-  if (scale <= -digits || scale >= digits + 2) {
-    fill_asterisks(width, out);
-    return true;
-  }
-  // Every text has d + 2 characters up to the mantissa's end and an
-  // exponent of at least four, so a field narrower than d + 6 never holds
-  // it; this also keeps the digits within the scratch space.
-  if (digits + 6 > width) {
-    fill_asterisks(width, out);
-    return true;
+  // The mantissa has d + 2 characters and the exponent four, so a field
+  // narrower than d + 6 holds nothing but asterisks.
+  if (!std::isfinite(value) || scale <= -digits || scale >= digits + 2 ||
+      digits + 6 > width) {
+    return exact_exponent_field(value, width, digits, scale, out);
   }
   const int significant = scale > 0 ? digits + 1 : digits + scale;
+  if (significant > kMaxRoundedDigits) {
+    return exact_exponent_field(value, width, digits, scale, out);
+  }
   const bool zero = value == 0.0f;
-  char text[kScratchSize];
-  char* p = text;
-  if (std::signbit(value) && !zero) *p++ = '-';
-  // The digits go where the layout puts them: after the point's place for
-  // a positive scale factor (the first k then move before the point),
-  // after "0." and -k zeros otherwise.
-  char* const first_digit = p + (scale > 0 ? 1 : 2 - scale);
+  std::uint64_t mantissa = 0;
   int exponent = 0;
-  if (zero) {
-    std::memset(first_digit, '0', significant);
-  } else {
-    exponent = write_significant_digits(std::fabs(value), significant,
-                                        first_digit);
+  if (!zero) {
+    const std::optional<SignificantDigits> rounded =
+        round_significant_digits(value, significant);
+    if (!rounded) return exact_exponent_field(value, width, digits, scale, out);
+    mantissa = rounded->digits;
+    exponent = rounded->exponent - scale + 1;
   }
-  if (scale > 0) {
-    for (int i = 0; i < scale; ++i) p[i] = p[i + 1];
-    p[scale] = '.';
-  } else {
-    p[0] = '0';
-    p[1] = '.';
-    std::memset(p + 2, '0', -scale);
-  }
-  p = first_digit + significant;
-  const int shown_exponent = zero ? 0 : exponent - scale + 1;
-  if (!append_exponent(shown_exponent, p)) {
-    fill_asterisks(width, out);
+  const bool negative = std::signbit(value) && !zero;
+  // Every float's exponent has two or three digits here.
+  if (digits + 6 + (negative ? 1 : 0) > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
     return true;
   }
-  return place(std::string_view(text, p - text), width, out);
+  char* p = out + width;
+  const unsigned magnitude =
+      static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  if (magnitude > 99) {  // a sign and three digits, no letter
+    write_pair(magnitude % 100, p);
+    p[-3] = static_cast<char>('0' + magnitude / 100);
+    p -= 3;
+    *--p = exponent < 0 ? '-' : '+';
+  } else {
+    write_pair(magnitude, p);
+    p -= 2;
+    *--p = exponent < 0 ? '-' : '+';
+    *--p = 'E';
+  }
+  if (scale > 0) {
+    // k digits, the point, the other d + 1 - k.
+    const int after_point = significant - scale;
+    const std::uint64_t before = write_low_digits(mantissa, after_point, p);
+    p -= after_point;
+    *--p = '.';
+    write_low_digits(before, scale, p);
+    p -= scale;
+  } else {
+    // "0.", -k zeros, the d + k significant digits.
+    write_low_digits(mantissa, significant, p);
+    p -= significant;
+    for (int i = 0; i < -scale; ++i) *--p = '0';
+    *--p = '.';
+    *--p = '0';
+  }
+  if (negative) *--p = '-';
+  fill_blanks(out, static_cast<int>(p - out));
+  return false;
 }
 
 void format_echo_integer(std::int32_t value, char* out) {
@@ -200,10 +208,6 @@ void format_echo_integer(std::int32_t value, char* out) {
 }
 
 void format_echo_real(float value, char* out) {
-  if (!std::isfinite(value)) {
-    place_non_finite(value, kEchoRealWidth, out);
-    return;
-  }
   const float magnitude = std::fabs(value);
   if (magnitude >= 1.0f && magnitude < 1.0e7f) {
     format_fixed_field(value, kEchoRealWidth, 6, out);

@@ -4,6 +4,8 @@
 // ZONELENS_EXHAUSTIVE, over every 32-bit pattern).
 #include "textio/numeric_field.h"
 
+#include "textio/exact_field.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1010,6 +1012,120 @@ TEST(NumericFieldAgainstReference, SampledIntegers) {
   disagreements.expect_none();
 }
 
+// ---------------------------------------------------------------------------
+// The quick integer path against the exact renderer: the two must give the
+// same characters and the same overflow for every value and field form.
+
+struct FieldForm {
+  char letter;  // 'I', 'F' or 'E'
+  int width;
+  int digits;
+  int scale;
+};
+
+std::string describe_form(const FieldForm& form) {
+  std::string text = std::to_string(form.scale) + "P " + form.letter +
+                     std::to_string(form.width);
+  if (form.letter != 'I') {
+    text += '.';
+    text += std::to_string(form.digits);
+  }
+  return text;
+}
+
+// Renders `value` in `form` both ways and notes any difference.
+void compare_with_exact(std::uint32_t bits, const FieldForm& form,
+                        Disagreements& found) {
+  char quick[64];
+  char exact[64];
+  bool quick_overflow = false;
+  bool exact_overflow = false;
+  const float value = from_bits(bits);
+  switch (form.letter) {
+    case 'I':
+      quick_overflow = format_integer_field(static_cast<std::int32_t>(bits),
+                                            form.width, quick);
+      exact_overflow = exact_integer_field(static_cast<std::int32_t>(bits),
+                                           form.width, exact);
+      break;
+    case 'F':
+      quick_overflow = format_fixed_field(value, form.width, form.digits, quick);
+      exact_overflow = exact_fixed_field(value, form.width, form.digits, exact);
+      break;
+    default:
+      quick_overflow = format_exponent_field(value, form.width, form.digits,
+                                             form.scale, quick);
+      exact_overflow = exact_exponent_field(value, form.width, form.digits,
+                                            form.scale, exact);
+      break;
+  }
+  const std::string quick_text(quick, form.width);
+  const std::string exact_text(exact, form.width);
+  if (quick_text != exact_text || quick_overflow != exact_overflow) {
+    found.add(describe_form(form) + " of " + hex_bits(value) + ": \"" +
+              quick_text + "\", the exact renderer \"" + exact_text + "\"");
+  }
+}
+
+// The forms the program writes: the report's F9.4, F11.4 and F10.4, the tor
+// file's 1P E12.4 and 1P E15.5, the echo's F16.6 and 1P E16.6; the zone
+// table's I5, the summary's I4, the segments' I6 and the echo's I12.
+constexpr FieldForm kProgramForms[] = {
+    {'F', 9, 4, 0},   {'F', 11, 4, 0},  {'F', 10, 4, 0}, {'E', 12, 4, 1},
+    {'E', 15, 5, 1},  {'F', 16, 6, 0},  {'E', 16, 6, 1}, {'I', 5, 0, 0},
+    {'I', 4, 0, 0},   {'I', 6, 0, 0},   {'I', 12, 0, 0},
+};
+
+// Forms beyond the program's: every digit count up to 9 in fields from too
+// narrow to roomy, scale factors from -2 to d + 1, and narrow integers.
+std::vector<FieldForm> sampled_forms() {
+  std::vector<FieldForm> forms(std::begin(kProgramForms),
+                               std::end(kProgramForms));
+  for (int digits = 0; digits <= 9; ++digits) {
+    for (int width = std::max(1, digits - 1); width <= digits + 14; width += 3) {
+      forms.push_back({'F', width, digits, 0});
+      for (int scale = -2; scale <= digits + 2; ++scale) {
+        forms.push_back({'E', width + 5, digits, scale});
+      }
+    }
+  }
+  for (int width = 1; width <= 12; ++width) forms.push_back({'I', width, 0, 0});
+  return forms;
+}
+
+TEST(NumericFieldAgainstExactRenderer, SampledPatternsInManyForms) {
+  const std::vector<float> values = sampled_reals();
+  const std::vector<FieldForm> forms = sampled_forms();
+  Disagreements found;
+  // The program's forms for every sampled value, the others for one value
+  // in twenty-five (every kind of value is there many times over).
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(values[i]);
+    if (i % 25 == 0) {
+      for (const FieldForm& form : forms) compare_with_exact(bits, form, found);
+    } else {
+      for (const FieldForm& form : kProgramForms) {
+        compare_with_exact(bits, form, found);
+      }
+    }
+  }
+  // Integers near the powers of ten and the range ends, in every width.
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t value : {power - 1, power, -power, 1 - power}) {
+      for (const FieldForm& form : forms) {
+        if (form.letter != 'I') continue;
+        compare_with_exact(static_cast<std::uint32_t>(value), form, found);
+      }
+    }
+  }
+  for (const std::uint32_t bits : {0x80000000u, 0x7FFFFFFFu, 0x80000001u}) {
+    for (const FieldForm& form : forms) {
+      if (form.letter == 'I') compare_with_exact(bits, form, found);
+    }
+  }
+  found.expect_none();
+}
+
 #if ZONELENS_EXHAUSTIVE
 
 // Runs `check(pattern, disagreements)` for all 2^32 values of a 32-bit
@@ -1057,6 +1173,14 @@ TEST(NumericFieldExhaustive, EveryInteger) {
   over_every_pattern([](std::uint32_t bits, Disagreements& found) {
     compare_integer(static_cast<std::int32_t>(bits), kProgramIntegerWidths,
                     std::size(kProgramIntegerWidths), found);
+  }).expect_none();
+}
+
+TEST(NumericFieldExhaustive, QuickPathAgreesWithTheExactRenderer) {
+  over_every_pattern([](std::uint32_t bits, Disagreements& found) {
+    for (const FieldForm& form : kProgramForms) {
+      compare_with_exact(bits, form, found);
+    }
   }).expect_none();
 }
 
