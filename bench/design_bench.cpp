@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "bench/buffer_sink.h"
 #include "bench/design_fixture.h"
 #include "design/design_report.h"
 #include "design/zone_geometry.h"
 #include "export/tor_writer.h"
+#include "textio/memory_sink.h"
 #include "textio/write_statement.h"
 
 namespace {
@@ -41,31 +41,43 @@ BENCHMARK(BM_ZoneLoop)->Arg(10)->Arg(100)->Arg(1000)->Arg(7000);
 // written to the console's and the report's sink.
 void BM_ZoneTable(benchmark::State& state) {
   zlbench::make_design(zlbench::radius_for_zones(state.range(0)), design);
-  zlbench::BufferSink console;
-  zlbench::BufferSink report;
+  // The sinks start again at each iteration, so that they measure the
+  // rows and not the growth of memory.
+  textio::MemorySink console;
+  textio::MemorySink report;
+  std::size_t bytes = 0;
   for (auto _ : state) {
+    console.clear();
+    report.clear();
     for (std::int32_t zone = 0; zone <= design.zone_count; ++zone) {
       zonelens::compute_zone(design, zone);
-      for (textio::RecordSink* sink : {&console, &report}) {
+      for (textio::MemorySink* sink : {&console, &report}) {
         const textio::Value row[] = {zone, design.zone_radius[zone],
                                      design.feed_z[zone],
                                      design.aperture_z[zone]};
-        textio::write_statement(*sink, zonelens::kZoneRowFormat, row);
+        benchmark::DoNotOptimize(
+            textio::write_statement(*sink, zonelens::kZoneRowFormat, row));
       }
     }
+    bytes += console.size() + report.size();
   }
   count_zones(state);
-  state.SetBytesProcessed(static_cast<std::int64_t>(report.bytes() * 2));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_ZoneTable)->Arg(10)->Arg(100)->Arg(1000)->Arg(7000);
 
 void BM_TorWriter(benchmark::State& state) {
   zlbench::make_design(zlbench::radius_for_zones(state.range(0)), design);
   const zonelens::TorLens lens = zlbench::tor_lens_of(design);
-  zlbench::BufferSink sink;
-  for (auto _ : state) zonelens::write_tor_file(sink, lens);
+  textio::MemorySink sink;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    sink.clear();
+    benchmark::DoNotOptimize(zonelens::write_tor_file(sink, lens));
+    bytes += sink.size();
+  }
   count_zones(state);
-  state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_TorWriter)->Arg(10)->Arg(100)->Arg(1000)->Arg(7000);
 

@@ -1,6 +1,6 @@
 #include "design/design_report.h"
 
-#include "textio/write_statement.h"
+#include "textio/channel_write.h"
 
 namespace zonelens {
 

@@ -4,7 +4,7 @@
 #include "design/zone_geometry.h"
 #include "export/torexp.h"
 #include "textio/free_form_read.h"
-#include "textio/write_statement.h"
+#include "textio/channel_write.h"
 
 namespace zonelens {
 namespace {

@@ -6,7 +6,7 @@
 #include "driver/lens_design.h"
 #include "textio/channel_table.h"
 #include "textio/free_form_read.h"
-#include "textio/write_statement.h"
+#include "textio/channel_write.h"
 
 namespace zonelens {
 

@@ -5,29 +5,45 @@
 namespace zonelens {
 namespace {
 
-void write_one(textio::RecordSink& sink, const textio::RecordFormat& format,
-               std::initializer_list<textio::Value> values) {
-  textio::write_statement(
-      sink, format, std::span<const textio::Value>(values.begin(), values.size()));
-}
+// Writes one statement unless an earlier one has failed.
+class StatementWriter {
+ public:
+  explicit StatementWriter(textio::RecordSink& sink) : sink_(sink) {}
+
+  void operator()(const textio::RecordFormat& format,
+                  std::initializer_list<textio::Value> values) {
+    if (status_ == textio::WriteStatus::kWritten) {
+      status_ = textio::write_statement(sink_, format, values);
+    }
+  }
+
+  textio::WriteStatus status() const { return status_; }
+
+ private:
+  textio::RecordSink& sink_;
+  textio::WriteStatus status_ = textio::WriteStatus::kWritten;
+};
 
 }  // namespace
 
-void write_tor_file(textio::RecordSink& sink, const TorLens& lens) {
-  write_one(sink, kZloffFormat, {lens.axis_offset});
-  write_one(sink, kMeshHeadFormat, {1, lens.permittivity, 1.0f, 0.0f});
+textio::WriteStatus write_tor_file(textio::RecordSink& sink,
+                                   const TorLens& lens) {
+  StatementWriter write(sink);
+  write(kZloffFormat, {lens.axis_offset});
+  write(kMeshHeadFormat, {1, lens.permittivity, 1.0f, 0.0f});
   std::int32_t node_number = 0;
   walk_profile(lens, [&](ProfileNode node) {
     ++node_number;
-    write_one(sink, kNodeFormat, {node_number, node.z, node.radius});
+    write(kNodeFormat, {node_number, node.z, node.radius});
   });
-  write_one(sink, kSegmentsHeadFormat, {});
+  write(kSegmentsHeadFormat, {});
   // Segment j joins node j to node j + 1, so the node count alone gives
   // every segment line.
   for (std::int32_t segment = 1; segment < node_number; ++segment) {
-    write_one(sink, kSegmentFormat, {segment, segment, segment + 1});
+    write(kSegmentFormat, {segment, segment, segment + 1});
   }
-  write_one(sink, kMeshTailFormat, {lens.unit_code});
+  write(kMeshTailFormat, {lens.unit_code});
+  return write.status();
 }
 
 }  // namespace zonelens

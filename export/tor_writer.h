@@ -16,6 +16,7 @@
 
 #include "textio/record_format.h"
 #include "textio/record_sink.h"
+#include "textio/write_statement.h"
 
 namespace zonelens {
 
@@ -76,8 +77,10 @@ void walk_profile(const TorLens& lens, Emit&& emit) {
   emit(ProfileNode{lens.aperture_z[0], r[0]});
 }
 
-// Writes the whole file to `sink` in one pass.
-void write_tor_file(textio::RecordSink& sink, const TorLens& lens);
+// Writes the whole file to `sink` in one pass; a record that does not fit
+// the sink stops the file there.
+textio::WriteStatus write_tor_file(textio::RecordSink& sink,
+                                   const TorLens& lens);
 
 }  // namespace zonelens
 

@@ -133,8 +133,8 @@ std::vector<ProfileNode> walked(const TorLens& lens) {
 }
 
 std::vector<std::string> written_lines(const TorLens& lens) {
-  textio::MemorySink sink(textio::kFileRecordLimit, 43);
-  write_tor_file(sink, lens);
+  textio::MemorySink sink;
+  EXPECT_EQ(write_tor_file(sink, lens), textio::WriteStatus::kWritten);
   for (const textio::MemorySink::Record& record : sink.records()) {
     EXPECT_FALSE(record.stay_on_line);
   }
@@ -158,7 +158,8 @@ class ExportFile : public ::testing::Test {
 
   std::string bytes_written(const TorLens& lens) {
     textio::open_channel(43, path_);
-    write_tor_file(textio::channel_sink(43), lens);
+    EXPECT_EQ(write_tor_file(textio::channel_sink(43), lens),
+              textio::WriteStatus::kWritten);
     textio::close_channel(43);
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

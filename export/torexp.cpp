@@ -7,7 +7,7 @@
 #include "textio/channel_table.h"
 #include "textio/failure.h"
 #include "textio/free_form_read.h"
-#include "textio/write_statement.h"
+#include "textio/channel_write.h"
 
 namespace zonelens {
 namespace {
@@ -80,7 +80,10 @@ void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
   lens.permittivity = permittivity;
   lens.axis_offset = axis_offset;
   lens.unit_code = unit_codes.substr(2 * (unit_choice - 1), 2);
-  write_tor_file(textio::channel_sink(kExportFile), lens);
+  if (write_tor_file(textio::channel_sink(kExportFile), lens) !=
+      textio::WriteStatus::kWritten) {
+    textio::fail(textio::Condition::kRecordOverflow, kExportFile);
+  }
   textio::close_channel(kExportFile);
 }
 

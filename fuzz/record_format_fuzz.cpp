@@ -354,7 +354,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const textio::RecordFormat format(notation);
   textio::MemorySink sink;
-  textio::write_statement(sink, format, values);
+  // Every record the generator makes fits a file record.
+  if (textio::write_statement(sink, format, values) != textio::WriteStatus::kWritten) {
+    violated("record overflow for " + notation);
+  }
 
   const std::vector<ExpectedRecord>& expected = layout.records();
   const auto& got = sink.records();

@@ -15,8 +15,7 @@
 #include "export/tor_example_lines.h"
 #include "shape/input_error.h"
 #include "shape/text_file.h"
-#include "textio/channel_table.h"
-#include "textio/record_sink.h"
+#include "textio/memory_sink.h"
 
 namespace zonelens::shape {
 namespace {
@@ -30,17 +29,6 @@ std::string file_of(const std::vector<std::string>& lines, const std::string& li
   for (const std::string& line : lines) text += line + line_end;
   return text;
 }
-
-// A file as the designer's tor writer makes it.
-class FileText final : public textio::RecordSink {
- public:
-  void put_record(std::string_view record, bool) override {
-    text.append(record).append("\r\n");
-  }
-  std::size_t record_limit() const override { return textio::kFileRecordLimit; }
-  int channel_number() const override { return 43; }
-  std::string text;
-};
 
 std::string message_of(const std::string& text) {
   try {
@@ -106,12 +94,12 @@ TEST(TorReader, ReadsBackWhatTheDesignersWriterWrites) {
     lens.permittivity = 2.55f;
     lens.axis_offset = c.axis_offset;
     lens.unit_code = c.unit_code;
-    FileText file;
-    write_tor_file(file, lens);
+    textio::MemorySink file;
+    ASSERT_EQ(write_tor_file(file, lens), textio::WriteStatus::kWritten);
     std::vector<std::array<double, 2>> written;
     walk_profile(lens, [&](ProfileNode node) { written.push_back({node.z, node.radius}); });
 
-    const TorMesh mesh = read_tor("lens.tor", file.text);
+    const TorMesh mesh = read_tor("lens.tor", file.file_text());
     EXPECT_EQ(mesh.unit.code, c.unit_code);
     EXPECT_NEAR(mesh.axis_offset, c.axis_offset, 5e-5 * std::abs(c.axis_offset));
     EXPECT_EQ(mesh.permittivity, 2.55);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "textio/console.h"
+#include "textio/console_events.h"
 #include "textio/failure.h"
 #include "textio/input_stream.h"
 #include "textio/output_stream.h"
@@ -70,16 +71,15 @@ class Channel final : public RecordSink, public RecordSource {
   // Sends the console's pending line feed (channel 6 only).
   void end_pending_line() {
     if (!connected_ || !console_state.line_pending) return;
-    out_.append('\n');
-    out_.complete_record();
+    out_.append_record("\n");
     console_state.line_pending = false;
   }
 
   // Writes raw text on the console outside the record rules (channel 6).
   void write_raw(std::string_view text) {
     ensure_connected();
-    out_.append(text);
-    out_.end_record();
+    out_.append_record(text);
+    act_on_console_event();
   }
 
   // The console channels connect on first use; a file channel must have
@@ -90,19 +90,20 @@ class Channel final : public RecordSink, public RecordSource {
     }
   }
 
-  void put_record(std::string_view record, bool stay_on_line) override {
+  char* begin_record() override {
     ensure_connected();
+    room_ = out_.room(kFileRecordLimit + kRecordRoomSlack);
+    return room_;
+  }
+
+  void end_record(std::size_t length, bool stay_on_line) override {
     if (is_console_output()) {
-      char* shown = out_.room(record.size() + kConsoleRecordOverhead);
-      out_.commit(
-          render_console_record(record, stay_on_line, console_state, shown));
+      out_.end_record(render_console_record_in_place(room_, length,
+                                                     stay_on_line, console_state));
     } else {
-      char* data = out_.room(record.size() + 2);
-      std::memcpy(data, record.data(), record.size());
-      std::memcpy(data + record.size(), "\r\n", 2);
-      out_.commit(record.size() + 2);
+      std::memcpy(room_ + length, "\r\n", 2);
+      out_.end_record(length + 2);
     }
-    out_.end_record();
   }
 
   std::size_t record_limit() const override {
@@ -122,6 +123,7 @@ class Channel final : public RecordSink, public RecordSource {
   char name_[kMaxFileName] = {};
   std::size_t name_length_ = 0;
   OutputStream out_;
+  char* room_ = nullptr;  // the record being built, in out_'s buffer
   InputStream in_;
 };
 

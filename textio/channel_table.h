@@ -19,11 +19,6 @@ namespace textio {
 inline constexpr int kConsoleInput = 5;
 inline constexpr int kConsoleOutput = 6;
 
-// The longest record a file channel holds (the buffer of 1024 characters
-// less its line end), and the console's, five characters less.
-inline constexpr std::size_t kFileRecordLimit = 1022;
-inline constexpr std::size_t kConsoleRecordLimit = kFileRecordLimit - 5;
-
 // Keeps the command-line arguments, taken in turn by blank file names.
 void set_command_line_arguments(int argc, char** argv);
 

@@ -23,10 +23,15 @@ struct ConsoleLineState {
 // The most bytes that showing a record adds to the record's own length.
 inline constexpr std::size_t kConsoleRecordOverhead = 3;
 
-// Writes to `out` the bytes that show `record` on the console and updates
-// `state`; `stay_on_line` marks the last record of a `$` statement. `out`
-// needs room for record.size() + kConsoleRecordOverhead bytes. Returns the
-// number of bytes written.
+// Turns the `length` characters of a record at `record` into the bytes that
+// show it on the console, in place, and updates `state`; `stay_on_line`
+// marks the last record of a `$` statement. `record` needs room for
+// length + kConsoleRecordOverhead bytes. Returns the number of bytes.
+std::size_t render_console_record_in_place(char* record, std::size_t length,
+                                           bool stay_on_line,
+                                           ConsoleLineState& state);
+
+// The same for a record copied to `out` first.
 std::size_t render_console_record(std::string_view record, bool stay_on_line,
                                   ConsoleLineState& state, char* out);
 

@@ -1,6 +1,7 @@
-// Test support: a record sink that keeps every record in memory with its
-// stay-on-line flag, so that a test sees exactly what a write statement
-// sent, record by record.
+// A record sink that keeps every record in memory with its stay-on-line
+// flag, so that a test, a benchmark or zonelens-shape sees exactly what a
+// write statement made, record by record. All text lives in one string, so
+// that a sink cleared and used again allocates nothing more.
 #ifndef ZONELENS_TEXTIO_MEMORY_SINK_H_
 #define ZONELENS_TEXTIO_MEMORY_SINK_H_
 
@@ -9,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/channel_table.h"
 #include "textio/record_sink.h"
 
 namespace textio {
@@ -23,31 +23,65 @@ class MemorySink final : public RecordSink {
     bool operator==(const Record&) const = default;
   };
 
-  // A sink that holds records of up to `limit` characters and names
-  // `channel` in a failure.
-  explicit MemorySink(std::size_t limit = kFileRecordLimit, int channel = 66)
-      : limit_(limit), channel_(channel) {}
+  // A sink that holds records of up to `limit` characters.
+  explicit MemorySink(std::size_t limit = kFileRecordLimit) : limit_(limit) {}
 
-  void put_record(std::string_view record, bool stay_on_line) override {
-    records_.push_back({std::string(record), stay_on_line});
+  char* begin_record() override {
+    const std::size_t room = kFileRecordLimit + kRecordRoomSlack;
+    if (text_.size() < used_ + room) text_.resize(used_ + room);
+    return text_.data() + used_;
+  }
+  void end_record(std::size_t length, bool stay_on_line) override {
+    used_ += length;
+    ends_.push_back({used_, stay_on_line});
   }
   std::size_t record_limit() const override { return limit_; }
-  int channel_number() const override { return channel_; }
 
   // Every record received, in order.
-  const std::vector<Record>& records() const { return records_; }
+  std::vector<Record> records() const {
+    std::vector<Record> records;
+    std::size_t start = 0;
+    for (const End& end : ends_) {
+      records.push_back({text_.substr(start, end.at - start), end.stay_on_line});
+      start = end.at;
+    }
+    return records;
+  }
 
   // The texts of the records received, in order.
   std::vector<std::string> texts() const {
     std::vector<std::string> texts;
-    for (const Record& record : records_) texts.push_back(record.text);
+    for (const Record& record : records()) texts.push_back(record.text);
     return texts;
   }
 
+  // The records as a file holds them, each ended by carriage return and
+  // line feed.
+  std::string file_text() const {
+    std::string file;
+    for (const Record& record : records()) file += record.text + "\r\n";
+    return file;
+  }
+
+  // The characters of every record received, without line ends.
+  std::size_t size() const { return used_; }
+
+  // Forgets every record, keeping the memory for the next ones.
+  void clear() {
+    used_ = 0;
+    ends_.clear();
+  }
+
  private:
+  struct End {
+    std::size_t at;  // one past the record's last character in text_
+    bool stay_on_line;
+  };
+
   std::size_t limit_;
-  int channel_;
-  std::vector<Record> records_;
+  std::string text_;  // the records one after the other, room after them
+  std::size_t used_ = 0;
+  std::vector<End> ends_;
 };
 
 }  // namespace textio

@@ -1,6 +1,8 @@
 #include "textio/output_stream.h"
 
 #include <errno.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,37 +11,94 @@
 #include "textio/failure.h"
 
 namespace textio {
+namespace {
+
+// The shared buffer. Its pages are touched only as chunks are first used,
+// so a small run keeps a small footprint.
+char chunk_bytes[OutputStream::kChunks][OutputStream::kChunkSize];
+std::size_t chunk_used[OutputStream::kChunks];
+bool chunk_taken[OutputStream::kChunks];
+
+// The attached streams, for the choice of which to write when no chunk is
+// free.
+constexpr std::size_t kMaxStreams = 8;
+OutputStream* streams[kMaxStreams];
+
+void enrol(OutputStream* stream) {
+  for (OutputStream*& slot : streams) {
+    if (slot == stream) return;
+  }
+  for (OutputStream*& slot : streams) {
+    if (slot == nullptr) {
+      slot = stream;
+      return;
+    }
+  }
+}
+
+void withdraw(OutputStream* stream) {
+  for (OutputStream*& slot : streams) {
+    if (slot == stream) slot = nullptr;
+  }
+}
+
+// A free chunk; when none is, the stream holding the most bytes is
+// written first.
+std::uint8_t take_chunk() {
+  for (std::size_t i = 0; i < OutputStream::kChunks; ++i) {
+    if (!chunk_taken[i]) {
+      chunk_taken[i] = true;
+      chunk_used[i] = 0;
+      return static_cast<std::uint8_t>(i);
+    }
+  }
+  OutputStream* fullest = nullptr;
+  for (OutputStream* stream : streams) {
+    if (stream != nullptr && (fullest == nullptr || stream->held() > fullest->held())) {
+      fullest = stream;
+    }
+  }
+  fullest->flush();
+  return take_chunk();
+}
+
+}  // namespace
 
 void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
+  release_chunks();
   fd_ = fd;
   channel_ = channel;
   cut_pending_ = cut_after_first_record;
   first_record_ = true;
-  size_ = 0;
-  record_start_ = 0;
+  struct stat status;
+  pipe_like_ = fstat(fd, &status) == 0 && !S_ISREG(status.st_mode);
+  enrol(this);
 }
 
 char* OutputStream::room(std::size_t length) {
-  // Send the whole records held; the record being built moves to the
-  // front. Records are far shorter than the buffer, so it then fits.
-  if (size_ + length > kCapacity) flush();
-  return buffer_ + size_;
+  if (chunk_count_ > 0) {
+    const std::uint8_t last = chunks_[chunk_count_ - 1];
+    if (chunk_used[last] + length <= kChunkSize) {
+      return chunk_bytes[last] + chunk_used[last];
+    }
+  }
+  // A stream that is not attached (the records go nowhere) still takes
+  // its room in the buffer, so it may hold chunks that are not enrolled;
+  // they are given back here.
+  if (fd_ < 0 && chunk_count_ > 0) release_chunks();
+  const std::uint8_t chunk = take_chunk();
+  chunks_[chunk_count_++] = chunk;
+  return chunk_bytes[chunk];
 }
 
-void OutputStream::append(std::string_view bytes) {
-  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-  commit(bytes.size());
-}
-
-void OutputStream::append(char byte) { append(std::string_view(&byte, 1)); }
-
-void OutputStream::end_record() {
-  complete_record();
+void OutputStream::end_record(std::size_t length) {
+  complete_record(length);
   act_on_console_event();
 }
 
-void OutputStream::complete_record() {
-  record_start_ = size_;
+void OutputStream::complete_record(std::size_t length) {
+  chunk_used[chunks_[chunk_count_ - 1]] += length;
+  held_ += length;
   if (first_record_) {
     first_record_ = false;
     flush();
@@ -49,41 +108,68 @@ void OutputStream::complete_record() {
       // Devices and pipes cannot be cut and need not be.
       if (end >= 0) (void)ftruncate(fd_, end);
     }
+  } else if (pipe_like_ && held_ >= kPipePiece) {
+    flush();
   }
 }
 
+void OutputStream::append_record(std::string_view bytes) {
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  complete_record(bytes.size());
+}
+
 void OutputStream::flush(bool quiet) {
-  if (fd_ < 0 || record_start_ == 0) return;
-  const bool written = write_out(record_start_);
+  if (chunk_count_ == 0) return;
+  if (fd_ < 0) {
+    release_chunks();
+    return;
+  }
+  const bool written = write_out();
   const int write_error = errno;
-  const std::size_t partial = size_ - record_start_;
-  std::memmove(buffer_, buffer_ + record_start_, partial);
-  size_ = partial;
-  record_start_ = 0;
+  release_chunks();
   if (written || quiet) return;
   if (write_error == EPIPE) fail_broken_pipe();
   fail(Condition::kWriteError, channel_);
 }
 
 void OutputStream::detach(bool quiet) {
-  // A record still being built when the run ends is dropped: only whole
-  // records reach the file.
-  size_ = record_start_;
   flush(quiet);
+  withdraw(this);
   fd_ = -1;
 }
 
-bool OutputStream::write_out(std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(fd_, buffer_ + done, length - done);
+void OutputStream::release_chunks() {
+  for (std::size_t i = 0; i < chunk_count_; ++i) chunk_taken[chunks_[i]] = false;
+  chunk_count_ = 0;
+  held_ = 0;
+}
+
+bool OutputStream::write_out() {
+  iovec pieces[kChunks];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < chunk_count_; ++i) {
+    const std::uint8_t chunk = chunks_[i];
+    if (chunk_used[chunk] == 0) continue;
+    pieces[count++] = {chunk_bytes[chunk], chunk_used[chunk]};
+  }
+  std::size_t first = 0;
+  while (first < count) {
+    const ssize_t n = ::writev(fd_, pieces + first, static_cast<int>(count - first));
     if (n < 0) {
       // An interrupted write goes on to the end of the buffer, so that the
       // last record is whole; the event is acted on at the record boundary.
       if (errno == EINTR) continue;
       return false;
     }
-    done += static_cast<std::size_t>(n);
+    std::size_t done = static_cast<std::size_t>(n);
+    while (first < count && done >= pieces[first].iov_len) {
+      done -= pieces[first].iov_len;
+      ++first;
+    }
+    if (first < count) {
+      pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
+      pieces[first].iov_len -= done;
+    }
   }
   return true;
 }

@@ -1,47 +1,57 @@
-// The byte stream under an output channel: whole records collect in a
-// fixed buffer and reach the file descriptor in one write, so that a file
-// never receives part of a record. The first record after a connect is
-// written at once (and, for a named file, cuts the file after itself), so
-// a file that refuses writes fails on that record; the rest wait for a
-// full buffer, a read, a close or the end of the run.
+// The byte stream under an output channel. Whole records collect in chunks
+// of one buffer that every output channel shares, and reach the file
+// descriptor in one gathered write of all the chunks the channel holds, so
+// that a file never receives part of a record and a large run writes in
+// large pieces with the same peak memory as a small one.
+//
+// When no chunk is free, the channel holding the most bytes is written.
+// A channel on a pipe, a FIFO or a terminal is also written once it holds
+// what a pipe holds, since larger pieces would only keep its reader
+// waiting. The first record after a connect is written at once (and, for a
+// named file, cuts the file after itself), so a file that refuses writes
+// fails on that record; the rest wait for a full buffer, a read, a close or
+// the end of the run.
 #ifndef ZONELENS_TEXTIO_OUTPUT_STREAM_H_
 #define ZONELENS_TEXTIO_OUTPUT_STREAM_H_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace textio {
 
 class OutputStream {
  public:
-  // Bytes held before a write; far more than the longest record, and
-  // small enough that filling it leaves the run's peak memory as it is.
-  static constexpr std::size_t kCapacity = 16 * 1024;
+  // The shared buffer: kChunks chunks of kChunkSize bytes.
+  static constexpr std::size_t kChunkSize = 32 * 1024;
+  static constexpr std::size_t kChunks = 6;
+  // What a channel on a pipe, FIFO or terminal holds before it is written.
+  static constexpr std::size_t kPipePiece = 64 * 1024;
 
   // Connects the stream to `fd` on behalf of `channel` (named in a write
   // failure). With `cut_after_first_record` the file is cut off right after
   // the first record written.
   void attach(int fd, int channel, bool cut_after_first_record);
 
-  // Adds the bytes of the record being built.
-  void append(std::string_view bytes);
-  void append(char byte);
-
-  // Room for `length` more bytes of the record being built (at most a
-  // record's worth); `commit` then adds the `used` bytes written there.
+  // Room for one record of up to `length` bytes (at most a chunk's worth),
+  // valid until the record ends; may first write out whole records.
   char* room(std::size_t length);
-  void commit(std::size_t used) { size_ += used; }
 
-  // Marks the end of a record; writes it through if it is the first one,
-  // then acts on a console event that has arrived.
-  void end_record();
+  // Adds the `length` bytes written at the room as one whole record;
+  // writes it through if it is the first one, then acts on a console event
+  // that has arrived.
+  void end_record(std::size_t length);
 
-  // Marks the end of a record without acting on console events (for the
-  // last line end that the failure path itself sends).
-  void complete_record();
+  // The same without acting on console events (for the last line end that
+  // the failure path itself sends).
+  void complete_record(std::size_t length);
 
-  // Writes every complete record held. A failure ends the run with
-  // "error during write" unless `quiet`, when it just drops the bytes.
+  // Adds `bytes` as one whole record, as complete_record does.
+  void append_record(std::string_view bytes);
+
+  // Writes every record held. A failure ends the run with "error during
+  // write" unless `quiet`, when it just drops the bytes.
   void flush(bool quiet = false);
 
   // Flushes and forgets the descriptor (the caller closes it).
@@ -49,17 +59,24 @@ class OutputStream {
 
   bool attached() const { return fd_ >= 0; }
 
+  // The bytes held.
+  std::size_t held() const { return held_; }
+
  private:
-  // Writes bytes [0, length) of the buffer; false on a write error.
-  bool write_out(std::size_t length);
+  // Writes every chunk held; false on a write error.
+  bool write_out();
+
+  // Gives the chunks back to the shared buffer.
+  void release_chunks();
 
   int fd_ = -1;
   int channel_ = 0;
   bool cut_pending_ = false;
   bool first_record_ = false;
-  std::size_t size_ = 0;
-  std::size_t record_start_ = 0;  // where the record being built begins
-  char buffer_[kCapacity];
+  bool pipe_like_ = false;
+  std::size_t held_ = 0;
+  std::array<std::uint8_t, kChunks> chunks_{};  // in order of filling
+  std::size_t chunk_count_ = 0;
 };
 
 }  // namespace textio

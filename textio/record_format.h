@@ -54,6 +54,18 @@ struct EditItem {
   }
 };
 
+// One step of a format as a write statement walks it: the items in order,
+// with each nX folded into the blanks before the next literal or data item
+// of its record (an nX that nothing follows on its record writes nothing).
+struct WriteStep {
+  ItemKind kind = ItemKind::kLiteral;  // any kind but kSkip
+  int blanks = 0;         // kLiteral and data items: blanks written first
+  std::string_view text;  // kLiteral
+  int count = 0;          // kScale: k; data items: the repeat count r
+  int width = 0;          // data items: w
+  int digits = 0;         // kFixed and kExponent: d
+};
+
 // The parsed items of one record format, in order.
 class RecordFormat {
  public:
@@ -146,6 +158,7 @@ class RecordFormat {
       takes_values_ = takes_values_ || item.takes_value();
       items_[count_++] = item;
     }
+    compile_write_steps();
   }
 
   constexpr const EditItem* begin() const { return items_.data(); }
@@ -159,7 +172,37 @@ class RecordFormat {
   // True when some item takes a value from the statement's list.
   constexpr bool takes_values() const { return takes_values_; }
 
+  // The steps a write statement takes, in order.
+  constexpr const WriteStep* steps_begin() const { return steps_.data(); }
+  constexpr const WriteStep* steps_end() const {
+    return steps_.data() + step_count_;
+  }
+
  private:
+  constexpr void compile_write_steps() {
+    int blanks = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const EditItem& item = items_[i];
+      if (item.kind == ItemKind::kSkip) {
+        blanks += item.count;
+        continue;
+      }
+      WriteStep step;
+      step.kind = item.kind;
+      step.text = item.text;
+      step.count = item.count;
+      step.width = item.width;
+      step.digits = item.digits;
+      if (item.kind == ItemKind::kLiteral || item.takes_value()) {
+        step.blanks = blanks;
+        blanks = 0;
+      } else if (item.kind == ItemKind::kRecordEnd) {
+        blanks = 0;
+      }
+      steps_[step_count_++] = step;
+    }
+  }
+
   static constexpr bool read_number(std::string_view s, std::size_t& pos,
                                     int& number) {
     const std::size_t start = pos;
@@ -176,6 +219,8 @@ class RecordFormat {
   std::array<EditItem, kMaxItems> items_{};
   std::size_t count_ = 0;
   bool takes_values_ = false;
+  std::array<WriteStep, kMaxItems> steps_{};
+  std::size_t step_count_ = 0;
 };
 
 }  // namespace textio

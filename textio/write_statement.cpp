@@ -3,165 +3,151 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textio/channel_table.h"
-#include "textio/failure.h"
 #include "textio/numeric_field.h"
 
 namespace textio {
 namespace {
 
-// The record being built by one statement.
-class RecordBuilder {
- public:
-  explicit RecordBuilder(RecordSink& sink)
-      : sink_(sink), limit_(std::min(sink.record_limit(), sizeof record_)) {}
-
-  void literal(std::string_view text) {
-    char* at = reserve(text.size());
-    std::memcpy(at, text.data(), text.size());
-  }
-
-  void skip(int count) { position_ += static_cast<std::size_t>(count); }
-
-  // Room for a field of `width` characters at the position.
-  char* field(int width) { return reserve(static_cast<std::size_t>(width)); }
-
-  void send(bool stay_on_line) {
-    sink_.put_record(std::string_view(record_, furthest_), stay_on_line);
-    position_ = 0;
-    furthest_ = 0;
-  }
-
- private:
-  // Positions passed over by nX hold blanks; a record longer than the sink
-  // or this buffer holds ends the run.
-  char* reserve(std::size_t length) {
-    if (position_ + length > limit_) {
-      fail(Condition::kRecordOverflow, sink_.channel_number());
-    }
-    if (position_ > furthest_) {
-      std::memset(record_ + furthest_, ' ', position_ - furthest_);
-    }
-    char* at = record_ + position_;
-    position_ += length;
-    if (position_ > furthest_) furthest_ = position_;
-    return at;
-  }
-
-  RecordSink& sink_;
-  char record_[kFileRecordLimit];
-  const std::size_t limit_;  // the longest record this statement may build
-  std::size_t position_ = 0;
-  std::size_t furthest_ = 0;
-};
-
-void write_field(const EditItem& item, const Value& value, int scale,
+// Writes the value's field of `width` characters at `out`.
+void write_field(const WriteStep& step, const Value& value, int scale,
                  char* out) {
-  const bool fits_kind =
-      (item.kind == ItemKind::kInteger && value.kind() == Value::Kind::kInteger) ||
-      (item.kind == ItemKind::kText && value.kind() == Value::Kind::kText) ||
-      ((item.kind == ItemKind::kFixed || item.kind == ItemKind::kExponent) &&
-       value.kind() == Value::Kind::kReal);
-  if (!fits_kind) {
-    std::memset(out, '*', static_cast<std::size_t>(item.width));
-    return;
-  }
-  switch (item.kind) {
+  const std::size_t width = static_cast<std::size_t>(step.width);
+  switch (step.kind) {
     case ItemKind::kInteger:
-      format_integer_field(value.integer(), item.width, out);
-      break;
+      if (value.kind() != Value::Kind::kInteger) break;
+      format_integer_field(value.integer(), step.width, out);
+      return;
     case ItemKind::kFixed:
-      format_fixed_field(value.real(), item.width, item.digits, out);
-      break;
+      if (value.kind() != Value::Kind::kReal) break;
+      format_fixed_field(value.real(), step.width, step.digits, out);
+      return;
     case ItemKind::kExponent:
-      format_exponent_field(value.real(), item.width, item.digits, scale, out);
-      break;
+      if (value.kind() != Value::Kind::kReal) break;
+      format_exponent_field(value.real(), step.width, step.digits, scale, out);
+      return;
     default: {  // kText: blanks first when short, the first w when long
+      if (value.kind() != Value::Kind::kText) break;
       const std::string_view text = value.text();
-      const std::size_t width = static_cast<std::size_t>(item.width);
       if (text.size() >= width) {
         std::memcpy(out, text.data(), width);
       } else {
         std::memset(out, ' ', width - text.size());
         std::memcpy(out + width - text.size(), text.data(), text.size());
       }
-      break;
+      return;
     }
   }
+  std::memset(out, '*', width);  // a value of the wrong kind
 }
+
+// The record being built in the sink's room.
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordSink& sink)
+      : sink_(sink),
+        limit_(std::min(sink.record_limit(), kFileRecordLimit)),
+        record_(sink.begin_record()) {}
+
+  // Room for `blanks` blanks and then `length` characters at the end of the
+  // record; null when the record would outgrow its limit.
+  char* extend(std::size_t blanks, std::size_t length) {
+    const std::size_t end = length_ + blanks + length;
+    if (end > limit_) return nullptr;
+    char* at = record_ + length_;
+    if (blanks > 0) std::memset(at, ' ', blanks);
+    length_ = end;
+    return at + blanks;
+  }
+
+  // Ends the record; with `more`, the next one begins.
+  void send(bool stay_on_line, bool more) {
+    sink_.end_record(length_, stay_on_line);
+    length_ = 0;
+    if (more) record_ = sink_.begin_record();
+  }
+
+ private:
+  RecordSink& sink_;
+  const std::size_t limit_;
+  char* record_;
+  std::size_t length_ = 0;
+};
 
 }  // namespace
 
-void write_statement(RecordSink& sink, const RecordFormat& format,
-                     std::span<const Value> values) {
+WriteStatus write_statement(RecordSink& sink, const RecordFormat& format,
+                            std::span<const Value> values) {
   RecordBuilder record(sink);
   std::size_t next_value = 0;
   int scale = 0;
   bool stay_on_line = false;
   while (true) {
-    for (const EditItem& item : format) {
-      switch (item.kind) {
-        case ItemKind::kLiteral:
-          record.literal(item.text);
+    for (const WriteStep* step = format.steps_begin();
+         step != format.steps_end(); ++step) {
+      switch (step->kind) {
+        case ItemKind::kLiteral: {
+          char* at = record.extend(static_cast<std::size_t>(step->blanks),
+                                   step->text.size());
+          if (at == nullptr) return WriteStatus::kRecordOverflow;
+          std::memcpy(at, step->text.data(), step->text.size());
           break;
-        case ItemKind::kSkip:
-          record.skip(item.count);
-          break;
+        }
         case ItemKind::kRecordEnd:
-          record.send(false);
+          record.send(false, true);
           break;
         case ItemKind::kStayOnLine:
           stay_on_line = true;
           break;
         case ItemKind::kScale:
-          scale = item.count;
+          scale = step->count;
           break;
         default:
-          for (int repeat = 0; repeat < item.count; ++repeat) {
+          for (int repeat = 0; repeat < step->count; ++repeat) {
             if (next_value == values.size()) {
-              record.send(stay_on_line);
-              return;
+              record.send(stay_on_line, false);
+              return WriteStatus::kWritten;
             }
-            write_field(item, values[next_value++], scale,
-                        record.field(item.width));
+            char* at = record.extend(
+                repeat == 0 ? static_cast<std::size_t>(step->blanks) : 0,
+                static_cast<std::size_t>(step->width));
+            if (at == nullptr) return WriteStatus::kRecordOverflow;
+            write_field(*step, values[next_value++], scale, at);
           }
           break;
       }
     }
     // Values left over start the format again on a new record.
     if (next_value == values.size() || !format.takes_values()) break;
-    record.send(false);
+    record.send(false, true);
   }
-  record.send(stay_on_line);
+  record.send(stay_on_line, false);
+  return WriteStatus::kWritten;
 }
 
-void write(int channel, const RecordFormat& format,
-           std::initializer_list<Value> values) {
-  write_statement(channel_sink(channel), format,
-                  std::span<const Value>(values.begin(), values.size()));
-}
-
-void write_free_form(int channel, std::initializer_list<Value> values) {
+WriteStatus write_free_form(RecordSink& sink, std::span<const Value> values) {
   // The echoes hold at most two values; a further value that would run
   // past this line starts a new record.
-  char record[4 * kEchoRealWidth];
-  RecordSink& sink = channel_sink(channel);
+  constexpr std::size_t kLine = 4 * kEchoRealWidth;
+  RecordBuilder record(sink);
   std::size_t length = 0;
   for (const Value& value : values) {
     const bool integer = value.kind() == Value::Kind::kInteger;
     const std::size_t width = integer ? kEchoIntegerWidth : kEchoRealWidth;
-    if (length + width > sizeof record) {
-      sink.put_record(std::string_view(record, length), false);
+    if (length + width > kLine) {
+      record.send(false, true);
       length = 0;
     }
+    char* at = record.extend(0, width);
+    if (at == nullptr) return WriteStatus::kRecordOverflow;
     if (integer) {
-      format_echo_integer(value.integer(), record + length);
+      format_echo_integer(value.integer(), at);
     } else {
-      format_echo_real(value.real(), record + length);
+      format_echo_real(value.real(), at);
     }
     length += width;
   }
-  sink.put_record(std::string_view(record, length), false);
+  record.send(false, false);
+  return WriteStatus::kWritten;
 }
 
 }  // namespace textio

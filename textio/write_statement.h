@@ -1,7 +1,8 @@
 // Write statements: a record format and a list of values turned into
-// records on a channel. Literals, nX, / and $ after the last data item are
+// records in a sink. Literals, nX, / and $ after the last data item are
 // still applied, up to the next data item or the format's end; the scale
-// factor of kP lasts to the end of the one statement.
+// factor of kP lasts to the end of the one statement. A record that does
+// not fit is reported to the caller, never acted on here.
 #ifndef ZONELENS_TEXTIO_WRITE_STATEMENT_H_
 #define ZONELENS_TEXTIO_WRITE_STATEMENT_H_
 
@@ -38,18 +39,29 @@ class Value {
   std::string_view text_;
 };
 
-// Writes the records of one statement to `sink`. A record longer than the
-// sink holds ends the run with "output statement overflows record".
-void write_statement(RecordSink& sink, const RecordFormat& format,
-                     std::span<const Value> values);
+// How a statement ended: every record written, or a record that would be
+// longer than its sink holds (the records before it are written, that one
+// and the rest are not).
+enum class WriteStatus { kWritten, kRecordOverflow };
 
-// Writes one statement on `channel`.
-void write(int channel, const RecordFormat& format,
-           std::initializer_list<Value> values = {});
+// Writes the records of one statement into `sink`.
+[[nodiscard]] WriteStatus write_statement(RecordSink& sink,
+                                          const RecordFormat& format,
+                                          std::span<const Value> values);
+
+// The same, for a list written in place.
+[[nodiscard]] inline WriteStatus write_statement(
+    RecordSink& sink, const RecordFormat& format,
+    std::initializer_list<Value> values) {
+  return write_statement(sink, format,
+                         std::span<const Value>(values.begin(), values.size()));
+}
 
 // The free-form write of the echo: one record holding each value's field,
-// 12 characters for an integer, 16 for a real, one after the other.
-void write_free_form(int channel, std::initializer_list<Value> values);
+// 12 characters for an integer, 16 for a real, one after the other; a value
+// that would run past 64 characters starts a new record.
+[[nodiscard]] WriteStatus write_free_form(RecordSink& sink,
+                                          std::span<const Value> values);
 
 }  // namespace textio
 

@@ -1,20 +1,17 @@
 // Write statements: how a record format and its values become records —
 // literals, skips, record breaks, stay-on-line, items after the last value,
 // repeats, the scale factor's reach, a restarted format, character fields —
-// and the record overflow that ends the run.
+// and the record overflow that is reported to the caller.
 #include "textio/write_statement.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/design_report.h"
-#include "textio/channel_table.h"
-#include "textio/failure_trap.h"
 #include "textio/memory_sink.h"
 
 namespace textio {
@@ -35,7 +32,9 @@ Record Stay(std::string_view text) { return {std::string(text), true}; }
 std::vector<Record> written(std::string_view notation,
                             const std::vector<Value>& values) {
   MemorySink sink;
-  write_statement(sink, RecordFormat{notation}, values);
+  EXPECT_EQ(write_statement(sink, RecordFormat{notation}, values),
+            WriteStatus::kWritten)
+      << notation;
   return sink.records();
 }
 
@@ -119,8 +118,8 @@ TEST(WriteStatement, ScaleFactorLastsToTheEndOfItsStatement) {
   // The next statement starts again with scale factor 0.
   MemorySink sink;
   const Value one[] = {1.0f};
-  write_statement(sink, RecordFormat{"1P E12.4"}, one);
-  write_statement(sink, RecordFormat{"E12.4"}, one);
+  ASSERT_EQ(write_statement(sink, RecordFormat{"1P E12.4"}, one), WriteStatus::kWritten);
+  ASSERT_EQ(write_statement(sink, RecordFormat{"E12.4"}, one), WriteStatus::kWritten);
   EXPECT_EQ(sink.records(),
             (std::vector<Record>{Line("  1.0000E+00"), Line("  0.1000E+01")}));
 }
@@ -160,7 +159,7 @@ TEST(WriteStatement, DesignSummaryOfTheWorkedExample) {
   MemorySink sink;
   const Value values[] = {30.923292f, 30.0f, 1.0f, 4, 0.3141377f, 0.5f,
                           0.5f, 0.5f, 1.756551f, 15};
-  write_statement(sink, zonelens::kSummaryFormat, values);
+  ASSERT_EQ(write_statement(sink, zonelens::kSummaryFormat, values), WriteStatus::kWritten);
   EXPECT_EQ(sink.records(), (std::vector<Record>{
                                 Line(""),
                                 Line(" Zone Dielectric Plate Lens"),
@@ -184,25 +183,21 @@ TEST(WriteStatement, ZoneRowsOfTheWorkedExample) {
   MemorySink sink;
   const Value first[] = {0, 0.0f, 30.0f, 31.756551f};
   const Value last[] = {15, 15.461645f, 30.471207f, 31.285344f};
-  write_statement(sink, zonelens::kZoneRowFormat, first);
-  write_statement(sink, zonelens::kZoneRowFormat, last);
+  ASSERT_EQ(write_statement(sink, zonelens::kZoneRowFormat, first), WriteStatus::kWritten);
+  ASSERT_EQ(write_statement(sink, zonelens::kZoneRowFormat, last), WriteStatus::kWritten);
   EXPECT_EQ(sink.records(),
             (std::vector<Record>{Line("    0     0.0000   30.0000   31.7566"),
                                  Line("   15    15.4616   30.4712   31.2853")}));
 }
 
-// The condition a statement ends the run with, if any.
-std::optional<Condition> ending_condition(MemorySink& sink,
-                                          std::string_view notation,
-                                          const std::vector<Value>& values = {}) {
-  const std::optional<RunEnded> ended =
-      ending_of([&] { write_statement(sink, RecordFormat{notation}, values); });
-  if (!ended) return std::nullopt;
-  EXPECT_EQ(ended->exit_status, severe_exit_status(ended->condition));
-  return ended->condition;
+// Whether a statement reports a record overflow.
+bool overflows(MemorySink& sink, std::string_view notation,
+               const std::vector<Value>& values = {}) {
+  return write_statement(sink, RecordFormat{notation}, values) ==
+         WriteStatus::kRecordOverflow;
 }
 
-TEST(WriteStatement, RecordLongerThanTheSinkHoldsEndsTheRun) {
+TEST(WriteStatement, RecordLongerThanTheSinkHoldsIsReported) {
   struct OverflowCase {
     std::string_view notation;
     std::vector<Value> values;
@@ -218,19 +213,15 @@ TEST(WriteStatement, RecordLongerThanTheSinkHoldsEndsTheRun) {
   };
   for (const OverflowCase& c : cases) {
     MemorySink sink(10);
-    const std::optional<Condition> condition = ending_condition(sink, c.notation, c.values);
-    if (c.overflows) {
-      EXPECT_EQ(condition, Condition::kRecordOverflow) << c.notation;
-    } else {
-      EXPECT_EQ(condition, std::nullopt) << c.notation;
-    }
+    EXPECT_EQ(overflows(sink, c.notation, c.values), c.overflows) << c.notation;
+    // The record that does not fit is not sent.
+    EXPECT_EQ(sink.records().size(), c.overflows ? 0u : 1u) << c.notation;
   }
 }
 
 TEST(WriteStatement, RecordsBeforeAnOverflowAreSent) {
   MemorySink sink(10);
-  EXPECT_EQ(ending_condition(sink, R"~("a" / "0123456789x" / "b")~"),
-            Condition::kRecordOverflow);
+  EXPECT_TRUE(overflows(sink, R"~("a" / "0123456789x" / "b")~"));
   EXPECT_EQ(sink.records(), std::vector<Record>{Line("a")});
 }
 
@@ -238,10 +229,36 @@ TEST(WriteStatement, NoRecordOutgrowsAFileRecordWhateverTheSinkClaims) {
   const std::string longest = '"' + std::string(kFileRecordLimit, 'x') + '"';
   const std::string too_long = '"' + std::string(kFileRecordLimit + 1, 'x') + '"';
   MemorySink roomy(5000);
-  EXPECT_EQ(ending_condition(roomy, longest), std::nullopt);
+  EXPECT_FALSE(overflows(roomy, longest));
   ASSERT_EQ(roomy.records().size(), 1u);
   EXPECT_EQ(roomy.records()[0].text.size(), kFileRecordLimit);
-  EXPECT_EQ(ending_condition(roomy, too_long), Condition::kRecordOverflow);
+  EXPECT_TRUE(overflows(roomy, too_long));
+}
+
+// The echo: 12 characters an integer, 16 a real, on one record of up to 64
+// characters; a value that would run past it starts the next record.
+TEST(FreeFormWrite, EchoFieldsShareARecordUpToItsEnd) {
+  struct EchoCase {
+    std::vector<Value> values;
+    std::vector<Record> records;
+  };
+  const EchoCase cases[] = {
+      {{4}, {Line("           4")}},
+      {{3500.0f, 0.5f},
+       {Line("     3500.000000    5.000000E-01")}},
+      {{1.0f, 2.0f, 3.0f, 4.0f, 5.0f},
+       {Line("        1.000000        2.000000        3.000000        4.000000"),
+        Line("        5.000000")}},
+      {{1, 2, 3, 4, 5, 6},
+       {Line("           1           2           3           4           5"),
+        Line("           6")}},
+      {{}, {Line("")}},
+  };
+  for (const EchoCase& c : cases) {
+    MemorySink sink;
+    ASSERT_EQ(write_free_form(sink, c.values), WriteStatus::kWritten);
+    EXPECT_EQ(sink.records(), c.records);
+  }
 }
 
 }  // namespace
