@@ -14,8 +14,7 @@
 #include "export/tor_writer.h"
 #include "shape/input_error.h"
 #include "shape/record_text.h"
-#include "textio/channel_table.h"
-#include "textio/record_sink.h"
+#include "textio/memory_sink.h"
 
 namespace zonelens::shape {
 namespace {
@@ -63,17 +62,6 @@ std::string file_of(const std::vector<std::string>& lines) {
 
 std::string report_of(const Design& d) { return file_of(report_lines(d)); }
 
-// A file as the designer's tor writer makes it.
-class FileText final : public textio::RecordSink {
- public:
-  void put_record(std::string_view record, bool) override {
-    text.append(record).append("\r\n");
-  }
-  std::size_t record_limit() const override { return textio::kFileRecordLimit; }
-  int channel_number() const override { return 43; }
-  std::string text;
-};
-
 // The design's tor export, read back.
 TorMesh tor_of(const Design& d, float axis_offset = 0.0f) {
   TorLens lens;
@@ -86,9 +74,9 @@ TorMesh tor_of(const Design& d, float axis_offset = 0.0f) {
   lens.permittivity = 2.55f;
   lens.axis_offset = axis_offset;
   lens.unit_code = "mm";
-  FileText file;
-  write_tor_file(file, lens);
-  return read_tor("lens.tor", file.text);
+  textio::MemorySink file;
+  EXPECT_EQ(write_tor_file(file, lens), textio::WriteStatus::kWritten);
+  return read_tor("lens.tor", file.file_text());
 }
 
 // The worked example: permittivity 2.55, lens radius 15, feed distance
