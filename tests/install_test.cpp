@@ -1,8 +1,10 @@
 // An install of the build into a scratch prefix: both programs, a manual
-// page for each, which man renders without a warning, and the examples;
-// the installed programs run the installed worked example.
+// page for each, which man renders without a warning, the examples and the
+// README; the installed programs run the installed worked example; and the
+// uninstall removes every file again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/process_harness.h"
@@ -20,9 +22,16 @@ zltest::ProcessResult run(const std::string& program, const std::vector<std::str
 
 TEST(Install, IntoAScratchPrefix) {
   zltest::ScratchDir prefix;
+  // Installed as the one component that every install rule belongs to, so
+  // that CMake lists the files in a manifest of its own, and the list of a
+  // real install in the same build, which make uninstall reads, stays.
+  const std::string manifest =
+      std::string(ZONELENS_BUILD_DIR) + "/install_manifest_Unspecified.txt";
   const zltest::ProcessResult install =
-      run(ZONELENS_CMAKE_COMMAND, {"--install", ZONELENS_BUILD_DIR, "--prefix", prefix.path()});
+      run(ZONELENS_CMAKE_COMMAND, {"--install", ZONELENS_BUILD_DIR, "--prefix", prefix.path(),
+                                   "--component", "Unspecified"});
   ASSERT_EQ(install.exit_status, 0) << install.out << install.err;
+  ASSERT_TRUE(std::filesystem::exists(manifest));
 
   const std::string bin = prefix.file("bin/");
   const std::string examples = prefix.file("share/doc/zonelens/examples/");
@@ -49,6 +58,22 @@ TEST(Install, IntoAScratchPrefix) {
           work.path());
   EXPECT_EQ(shape.exit_status, 0) << shape.err;
   EXPECT_TRUE(shape.out.starts_with("Nodes:")) << shape.out;
+
+  EXPECT_EQ(zltest::read_file(prefix.file("share/doc/zonelens/README.md")),
+            zltest::read_file(zltest::source_dir() + "/README.md"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.file("share/doc/zonelens/docs/worked.svg")));
+
+  const zltest::ProcessResult uninstall =
+      run(zltest::source_dir() + "/setup/uninstall.sh", {manifest});
+  EXPECT_EQ(uninstall.exit_status, 0) << uninstall.err;
+  EXPECT_EQ(uninstall.err, "");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix.path())) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path() << " left behind";
+  }
+  // The program's own folder goes with its files; the shared ones stay.
+  EXPECT_FALSE(std::filesystem::exists(prefix.file("share/doc/zonelens")));
+  EXPECT_TRUE(std::filesystem::is_directory(prefix.file("bin")));
+  EXPECT_FALSE(std::filesystem::exists(manifest));
 }
 
 }  // namespace
