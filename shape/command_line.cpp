@@ -40,6 +40,29 @@ double axial_scale_of(std::string_view value) {
   return *scale;
 }
 
+double feed_taper_of(std::string_view value) {
+  const std::optional<double> taper = whole_number<double>(value);
+  if (!taper || !std::isfinite(*taper) || *taper < 0.0) {
+    throw UsageError("--feed-taper needs a number of dB of at least 0, not \"" + text(value) + "\"");
+  }
+  return *taper;
+}
+
+// "QE" or "QE,QH": the exponents of cos^q theta in the E and H planes.
+std::pair<double, double> feed_q_of(std::string_view value) {
+  const std::size_t comma = value.find(',');
+  const std::optional<double> q_e = whole_number<double>(value.substr(0, comma));
+  const std::optional<double> q_h =
+      comma == std::string_view::npos ? q_e : whole_number<double>(value.substr(comma + 1));
+  for (const std::optional<double>& q : {q_e, q_h}) {
+    if (!q || !std::isfinite(*q) || *q < 0.0) {
+      throw UsageError("--feed-q needs one exponent of at least 0, or two separated by a comma, "
+                       "not \"" + text(value) + "\"");
+    }
+  }
+  return {*q_e, *q_h};
+}
+
 int segments_of(std::string_view value) {
   const std::optional<int> segments = whole_number<int>(value);
   if (!segments || *segments < kMinSegments || *segments > kMaxSegments) {
@@ -83,18 +106,22 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     std::optional<std::string_view> attached;
     if (equals != std::string_view::npos) attached = argument.substr(equals + 1);
 
-    if (name == "--help" || name == "--version" || name == "--info") {
+    if (name == "--help" || name == "--version" || name == "--info" ||
+        name == "--corrected-steps") {
       if (attached) throw UsageError(text(name) + " takes no value");
       if (name == "--help") return {CommandLine::Action::kHelp, {}};
       if (name == "--version") return {CommandLine::Action::kVersion, {}};
-      if (options.info) throw UsageError("--info is given twice");
-      options.info = true;
+      bool& flag = name == "--info" ? options.info : options.corrected_steps;
+      if (flag) throw UsageError(text(name) + " is given twice");
+      flag = true;
       continue;
     }
     const bool takes_value = name == "--svg" || name == "--stl" || name == "--dxf" ||
                              name == "--openems" || name == "--meep" || name == "--report" ||
                              name == "--density" || name == "--segments" ||
-                             name == "--svg-axial-scale";
+                             name == "--svg-axial-scale" || name == "--feed-taper" ||
+                             name == "--feed-q" || name == "--feed" ||
+                             name == "--feed-pattern" || name == "--tor";
     if (!takes_value) throw UsageError("unknown option " + text(name));
     if (!attached && i + 1 == arguments.size()) {
       throw UsageError(text(name) + " needs a value");
@@ -107,6 +134,20 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       set_once(options.segments, segments_of(value), name);
     } else if (name == "--svg-axial-scale") {
       set_once(options.svg_axial_scale, axial_scale_of(value), name);
+    } else if (name == "--feed-taper") {
+      set_once(options.feed_taper, feed_taper_of(value), name);
+    } else if (name == "--feed-q") {
+      set_once(options.feed_q, feed_q_of(value), name);
+    } else if (name == "--feed") {
+      if (value != "dipole") {
+        throw UsageError("--feed knows only \"dipole\", not \"" + text(value) + "\"");
+      }
+      if (options.feed_dipole) throw UsageError("--feed is given twice");
+      options.feed_dipole = true;
+    } else if (name == "--feed-pattern") {
+      set_once(options.feed_pattern_path, text(value), name);
+    } else if (name == "--tor") {
+      set_once(options.tor_out_path, text(value), name);
     } else {
       std::optional<std::string>& path = name == "--svg"       ? options.svg_path
                                          : name == "--stl"     ? options.stl_path
@@ -118,11 +159,32 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
   }
   if (options.tor_path.empty()) throw UsageError("the tor file is missing");
-  if (options.report_path && !options.info && !options.meep_path) {
-    throw UsageError("--report needs --info or --meep");
+  if (options.report_path && !options.info && !options.meep_path && !options.corrected_steps) {
+    throw UsageError("--report needs --info, --meep or --corrected-steps");
   }
   if (options.meep_path && !options.report_path) {
     throw UsageError("--meep needs --report, for the design's wavelength");
+  }
+  const int feeds = (options.feed_taper ? 1 : 0) + (options.feed_q ? 1 : 0) +
+                    (options.feed_dipole ? 1 : 0) + (options.feed_pattern_path ? 1 : 0);
+  if (feeds > 1) {
+    throw UsageError("give one feed: --feed-taper, --feed-q, --feed or --feed-pattern");
+  }
+  const std::string_view feed_option = options.feed_taper          ? "--feed-taper"
+                                       : options.feed_q            ? "--feed-q"
+                                       : options.feed_dipole       ? "--feed"
+                                       : options.feed_pattern_path ? "--feed-pattern"
+                                                                   : "";
+  if (!feed_option.empty() && !options.report_path) {
+    throw UsageError(text(feed_option) + " needs --report: the prediction takes the wavelength "
+                     "from the designer's report");
+  }
+  if (options.corrected_steps && !options.report_path) {
+    throw UsageError("--corrected-steps needs --report: the steps take the wavelength from the "
+                     "designer's report");
+  }
+  if (options.tor_out_path && !options.corrected_steps) {
+    throw UsageError("--tor needs --corrected-steps");
   }
   if (options.density && !options.info) throw UsageError("--density needs --info");
   if (options.segments && !options.stl_path) throw UsageError("--segments needs --stl");
@@ -130,8 +192,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     throw UsageError("--svg-axial-scale needs --svg");
   }
   if (!options.svg_path && !options.stl_path && !options.dxf_path && !options.openems_path &&
-      !options.meep_path && !options.info) {
-    throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info");
+      !options.meep_path && !options.info && !options.tor_out_path) {
+    throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info");
   }
   return command;
 }
@@ -142,6 +204,8 @@ std::string help_text() {
          "                      [--report REPORT.txt]\n"
          "                      [--density G_PER_CM3] [--segments N]\n"
          "                      [--svg-axial-scale K]\n"
+         "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
+         "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
          "Reads a tor file exported by zonelens and makes from it:\n"
          "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
          "                       the feed point and the focal distance\n"
@@ -152,7 +216,20 @@ std::string help_text() {
          "                       /usr/bin/python3 with python3-meep (needs --report)\n"
          "  --info               the lens's figures on standard output\n"
          "  --report REPORT.txt  the designer's report of the same design: with --info\n"
-         "                       its figures, with --meep its wavelength\n"
+         "                       its figures and the predicted gain, efficiency,\n"
+         "                       beamwidths and sidelobes of the lens and of the lens\n"
+         "                       with the same zone radii whose steps each delay\n"
+         "                       lambda/P; with --meep its wavelength\n"
+         "  --feed-taper DB      with --report: a cos^q feed DB below its peak at the\n"
+         "                       rim of the lens (default 10)\n"
+         "  --feed-q QE[,QH]     with --report: a cos^q feed of these exponents in the\n"
+         "                       E and H planes\n"
+         "  --feed dipole        with --report: a small transverse dipole feed\n"
+         "  --feed-pattern FEED.csv  with --report: a tabulated feed, rows of angle\n"
+         "                       (degrees), E and H amplitude (dB), optional phase\n"
+         "  --corrected-steps    with --report: every drawing, solid and geometry\n"
+         "                       output shows the lens with steps of lambda/P\n"
+         "  --tor OUT.tor        with --corrected-steps: the corrected lens's tor file\n"
          "  --density G_PER_CM3  with --info: the mass for this density\n"
          "  --segments N         with --stl: segments of the turn, " +
          std::to_string(kMinSegments) + " to " + std::to_string(kMaxSegments) +

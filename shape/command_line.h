@@ -2,6 +2,8 @@
 //   zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]
 //     [--openems OUT.xml] [--meep OUT.py] [--info] [--report REPORT.txt]
 //     [--density G_PER_CM3] [--segments N] [--svg-axial-scale K]
+//     [--feed-taper DB | --feed-q QE[,QH] | --feed dipole | --feed-pattern FILE.csv]
+//     [--corrected-steps] [--tor OUT.tor]
 // and --help and --version. An option's value follows it as the next
 // argument or after "=" ("--svg=lens.svg"); "--" ends the options.
 #ifndef ZONELENS_SHAPE_COMMAND_LINE_H_
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zonelens::shape {
 
@@ -38,6 +41,13 @@ struct ShapeOptions {
   std::optional<double> density;            // grams per cubic centimetre, with info only
   std::optional<int> segments;              // with stl only
   std::optional<double> svg_axial_scale;    // with svg only
+  // The feed of the prediction (with report only; one of them at most).
+  std::optional<double> feed_taper;         // dB below the peak at the rim
+  std::optional<std::pair<double, double>> feed_q;  // the cos^q exponents, E and H plane
+  bool feed_dipole = false;                 // a small transverse dipole
+  std::optional<std::string> feed_pattern_path;  // a tabulated feed
+  bool corrected_steps = false;             // the lens with steps of lambda/P (with report only)
+  std::optional<std::string> tor_out_path;  // the corrected tor file (with corrected_steps only)
 };
 
 // What the command line asks for.

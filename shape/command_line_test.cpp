@@ -48,6 +48,37 @@ TEST(CommandLine, MeepScriptTakesTheWavelengthFromTheReport) {
   EXPECT_FALSE(options.info);
 }
 
+TEST(CommandLine, FeedsAndCorrectedSteps) {
+  struct Case {
+    std::vector<std::string_view> feed;
+    std::optional<double> taper;
+    std::optional<std::pair<double, double>> q;
+    bool dipole;
+    std::optional<std::string> pattern;
+  };
+  for (const Case& c : {Case{{}, {}, {}, false, {}},
+                        Case{{"--feed-taper", "12.5"}, 12.5, {}, false, {}},
+                        Case{{"--feed-taper=0"}, 0.0, {}, false, {}},
+                        Case{{"--feed-q", "3"}, {}, std::pair{3.0, 3.0}, false, {}},
+                        Case{{"--feed-q=2.5,4"}, {}, std::pair{2.5, 4.0}, false, {}},
+                        Case{{"--feed", "dipole"}, {}, {}, true, {}},
+                        Case{{"--feed-pattern", "f.csv"}, {}, {}, false, "f.csv"}}) {
+    std::vector<std::string_view> arguments = {"lens.tor", "--info", "--report", "r.txt"};
+    arguments.insert(arguments.end(), c.feed.begin(), c.feed.end());
+    const ShapeOptions options = parse(arguments).options;
+    EXPECT_EQ(options.feed_taper, c.taper);
+    EXPECT_EQ(options.feed_q, c.q);
+    EXPECT_EQ(options.feed_dipole, c.dipole);
+    EXPECT_EQ(options.feed_pattern_path, c.pattern);
+    EXPECT_FALSE(options.corrected_steps);
+  }
+  const ShapeOptions corrected =
+      parse({"lens.tor", "--report", "r.txt", "--corrected-steps", "--tor", "c.tor"}).options;
+  EXPECT_TRUE(corrected.corrected_steps);
+  EXPECT_EQ(corrected.tor_out_path, "c.tor");
+  EXPECT_FALSE(corrected.info);
+}
+
 TEST(CommandLine, OptionsInAnyOrderAndDashedNamesAfterDoubleDash) {
   const ShapeOptions options = parse({"--info", "--", "--odd.tor"}).options;
   EXPECT_EQ(options.tor_path, "--odd.tor");
@@ -66,7 +97,7 @@ TEST(CommandLine, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{}, "the tor file is missing"},
       {{"--info"}, "the tor file is missing"},
-      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info"},
+      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "-i"}, "unknown option -i"},
@@ -75,7 +106,29 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info=yes"}, "--info takes no value"},
       {{"lens.tor", "--svg", "a", "--svg", "b"}, "--svg is given twice"},
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
-      {{"lens.tor", "--report", "r.txt"}, "--report needs --info or --meep"},
+      {{"lens.tor", "--report", "r.txt"}, "--report needs --info, --meep or --corrected-steps"},
+      {{"lens.tor", "--info", "--feed", "dipole"},
+       "--feed needs --report: the prediction takes the wavelength from the designer's report"},
+      {{"lens.tor", "--info", "--feed-taper", "3"},
+       "--feed-taper needs --report: the prediction takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--svg", "a", "--corrected-steps"},
+       "--corrected-steps needs --report: the steps take the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--info", "--report", "r", "--tor", "c.tor"}, "--tor needs --corrected-steps"},
+      {{"lens.tor", "--info", "--report", "r", "--feed", "horn"},
+       "--feed knows only \"dipole\", not \"horn\""},
+      {{"lens.tor", "--info", "--report", "r", "--feed-q", "2", "--feed", "dipole"},
+       "give one feed: --feed-taper, --feed-q, --feed or --feed-pattern"},
+      {{"lens.tor", "--info", "--report", "r", "--feed-taper", "-1"},
+       "--feed-taper needs a number of dB of at least 0, not \"-1\""},
+      {{"lens.tor", "--info", "--report", "r", "--feed-q", "2,"},
+       "--feed-q needs one exponent of at least 0, or two separated by a comma, not \"2,\""},
+      {{"lens.tor", "--info", "--report", "r", "--feed-q", "nan"},
+       "--feed-q needs one exponent of at least 0, or two separated by a comma, not \"nan\""},
+      {{"lens.tor", "--info", "--report", "r", "--corrected-steps", "--corrected-steps"},
+       "--corrected-steps is given twice"},
+      {{"lens.tor", "--corrected-steps=1"}, "--corrected-steps takes no value"},
       {{"lens.tor", "--meep", "a.py"}, "--meep needs --report, for the design's wavelength"},
       {{"lens.tor", "--info", "--meep", "a.py"},
        "--meep needs --report, for the design's wavelength"},

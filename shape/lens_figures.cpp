@@ -65,12 +65,9 @@ std::vector<Figure> lens_figures(const TorMesh& mesh, const Profile& profile,
             {"Aperture diameter",
              fixed_text(design->final_diameter / design->wavelength, kRatioDecimals),
              "wavelengths"},
-            {"Quantisation efficiency sinc^2(1/P)",
-             fixed_text(100.0 * efficiency, kPercentDecimals), "%"},
+            {"P-step limit sinc^2(1/P)", fixed_text(100.0 * efficiency, kPercentDecimals), "%"},
             {"Ideal directivity (pi D/lambda)^2", fixed_text(directivity, kDecibelDecimals),
              "dBi"},
-            {"Directivity after quantisation",
-             fixed_text(directivity + 10.0 * std::log10(efficiency), kDecibelDecimals), "dBi"},
         });
   }
   return figures;

@@ -3,8 +3,9 @@
 // mass for a given density), and, from the designer's report of the same
 // design, the design figures of a zone-plate lens: F/D, the aperture in
 // wavelengths, the efficiency of the P-step phase quantisation
-// sinc^2(1/P) = [sin(pi/P) / (pi/P)]^2, the ideal aperture directivity
-// (pi D / lambda)^2 and that directivity reduced by the efficiency.
+// sinc^2(1/P) = [sin(pi/P) / (pi/P)]^2 (the limit that P equal phase
+// steps set, whatever the feed) and the ideal aperture directivity
+// (pi D / lambda)^2.
 #ifndef ZONELENS_SHAPE_LENS_FIGURES_H_
 #define ZONELENS_SHAPE_LENS_FIGURES_H_
 

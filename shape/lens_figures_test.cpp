@@ -49,8 +49,7 @@ TEST(LensFigures, DesignFigures) {
   const TorMesh mesh = two_zones();
   // D = 9, lambda = 0.5, F = 6, P = 3. F/D = 0.6667; D/lambda = 18;
   // sinc^2(1/3) = (sin 60 deg / (pi/3))^2 = 27 / (4 pi^2) = 68.39%;
-  // (18 pi)^2 = 3197.75, 35.05 dBi; with the efficiency 35.05 - 1.65 =
-  // 33.40 dBi.
+  // (18 pi)^2 = 3197.75, 35.05 dBi.
   ReportedDesign design;
   design.final_diameter = 9.0;
   design.feed_distance = 6.0;
@@ -61,9 +60,8 @@ TEST(LensFigures, DesignFigures) {
   const std::vector<std::string> expected = {
       "Feed distance|6.0000|in", "Wavelength|0.5000|in", "Phase steps P|3|", "F/D|0.6667|",
       "Aperture diameter|18.0000|wavelengths",
-      "Quantisation efficiency sinc^2(1/P)|68.39|%",
-      "Ideal directivity (pi D/lambda)^2|35.05|dBi",
-      "Directivity after quantisation|33.40|dBi"};
+      "P-step limit sinc^2(1/P)|68.39|%",
+      "Ideal directivity (pi D/lambda)^2|35.05|dBi"};
   ASSERT_EQ(figures.size(), 5 + expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const Figure& figure = figures[5 + i];

@@ -14,6 +14,9 @@
 #include "shape/lens_figures.h"
 #include "shape/meep_writer.h"
 #include "shape/openems_writer.h"
+#include "shape/feed_table_reader.h"
+#include "shape/predicted_lens.h"
+#include "shape/prediction_figures.h"
 #include "shape/profile.h"
 #include "shape/report_reader.h"
 #include "shape/stl_writer.h"
@@ -49,6 +52,26 @@ bool flush_output(std::ostream& out, std::ostream& err) {
   return false;
 }
 
+// The feed that the options choose; reads the feed's table file.
+FeedChoice feed_choice(const ShapeOptions& options) {
+  FeedChoice choice;
+  if (options.feed_taper) {
+    choice.taper_db = *options.feed_taper;
+  } else if (options.feed_q) {
+    choice.kind = FeedChoice::Kind::kExponents;
+    choice.q_e = options.feed_q->first;
+    choice.q_h = options.feed_q->second;
+  } else if (options.feed_dipole) {
+    choice.kind = FeedChoice::Kind::kDipole;
+  } else if (options.feed_pattern_path) {
+    choice.kind = FeedChoice::Kind::kPattern;
+    choice.pattern = read_feed_table_file(*options.feed_pattern_path);
+  } else {
+    choice.taper_db = kDefaultFeedTaper;
+  }
+  return choice;
+}
+
 }  // namespace
 
 int run_shape_program(std::span<const std::string_view> arguments, std::ostream& out,
@@ -74,11 +97,26 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   std::optional<Profile> profile;
   std::optional<ReportedDesign> design;
   std::optional<MeepLens> meep_lens;
+  std::optional<optics::Feed> feed;
+  std::optional<optics::Prediction> prediction;
+  std::string corrected_tor;
   try {
     mesh = read_tor_file(options.tor_path);
     profile = Profile::from_mesh(*mesh, options.tor_path);
     if (options.report_path) {
       design = read_report_file(*options.report_path, *mesh);
+      const optics::ZonedLens lens = zoned_lens(*design, *mesh, *options.report_path);
+      if (options.info) {
+        feed = chosen_feed(feed_choice(options), lens);
+        prediction = optics::predict(lens, *feed);
+      }
+      if (options.corrected_steps) {
+        // Every geometry output shows the corrected lens: its tor file, read
+        // back as any tor file is.
+        corrected_tor = tor_text(optics::corrected_steps(lens), *design, *mesh);
+        mesh = read_tor(options.tor_path, corrected_tor);
+        profile = Profile::from_mesh(*mesh, options.tor_path);
+      }
     }
     if (options.meep_path) {
       meep_lens = MeepLens{lens_annuli(*profile, mesh->axis_offset, options.tor_path),
@@ -103,13 +141,25 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
           {&options.openems_path,
            [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
           {&options.meep_path, [&](std::ostream& file) { write_meep(file, *meep_lens); }},
+          {&options.tor_out_path, [&](std::ostream& file) { file << corrected_tor; }},
       };
   for (const auto& [path, write] : outputs) {
     if (*path && !write_output(**path, write, err)) return kExitBadInput;
   }
   if (options.info) {
-    out << figure_table(lens_figures(*mesh, *profile, options.density, design));
+    std::vector<Figure> figures = lens_figures(*mesh, *profile, options.density, design);
+    if (prediction) {
+      const std::vector<Figure> predicted =
+          prediction_figures(*prediction, *feed, options.corrected_steps);
+      figures.insert(figures.end(), predicted.begin(), predicted.end());
+    }
+    out << figure_table(figures);
     if (!flush_output(out, err)) return kExitBadInput;
+    if (prediction) {
+      for (const std::string& warning : prediction->warnings) {
+        err << kProgramName << ": warning: " << warning << "\n";
+      }
+    }
   }
   return kExitDone;
 }

@@ -137,27 +137,125 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   // Mass at 1.05 g/cm^3: 0.987841 cm^3 x 1.05 = 1.03723 g. From the
   // report: F = 30, lambda = 1, P = 4, D = 30.9233. F/D = 0.9701;
   // sinc^2(1/4) = (sin(pi/4) / (pi/4))^2 = 8 / pi^2 = 81.06%;
-  // (pi x 30.9233)^2 = 9437.67, 39.75 dBi; with 10 log10(0.8106) = -0.91
-  // dB, 38.84 dBi.
+  // (pi x 30.9233)^2 = 9437.67, 39.75 dBi.
   const zltest::ProcessResult result =
       shape({"worked.tor", "--info", "--report", "worked.txt", "--density", "1.05"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out,
-            "Nodes:                                 62\n"
-            "Outer diameter:                        30.9240  mm\n"
-            "Minimum axial thickness:                0.8140  mm\n"
-            "Maximum axial thickness:                1.7570  mm\n"
-            "Volume:                               987.841   mm^3\n"
-            "Mass:                                   1.03723 g\n"
-            "Feed distance:                         30.0000  mm\n"
-            "Wavelength:                             1.0000  mm\n"
-            "Phase steps P:                          4\n"
-            "F/D:                                    0.9701\n"
-            "Aperture diameter:                     30.9233  wavelengths\n"
-            "Quantisation efficiency sinc^2(1/P):   81.06    %\n"
-            "Ideal directivity (pi D/lambda)^2:     39.75    dBi\n"
-            "Directivity after quantisation:        38.84    dBi\n");
+  const std::vector<std::string> lines = lines_of(result.out);
+  ASSERT_GT(lines.size(), 12u);
+  std::string head;
+  for (std::size_t i = 0; i < 12; ++i) head += lines[i] + "\n";
+  // The prediction's figures line up with the others on their decimal points.
+  EXPECT_EQ(head,
+            "Nodes:                                                      62\n"
+            "Outer diameter:                                             30.9240  mm\n"
+            "Minimum axial thickness:                                     0.8140  mm\n"
+            "Maximum axial thickness:                                     1.7570  mm\n"
+            "Volume:                                                    987.841   mm^3\n"
+            "Mass:                                                        1.03723 g\n"
+            "Feed distance:                                              30.0000  mm\n"
+            "Wavelength:                                                  1.0000  mm\n"
+            "Phase steps P:                                               4\n"
+            "F/D:                                                         0.9701\n"
+            "Aperture diameter:                                          30.9233  wavelengths\n"
+            "P-step limit sinc^2(1/P):                                   81.06    %\n");
+  EXPECT_EQ(result.out.find("Directivity after quantisation"), std::string::npos);
+  // A feed 10 dB down at the rim: 36.5 dBi with the designer's steps, 37.5
+  // with steps of lambda/P.
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (designer's steps):"), 36.5, 0.3);
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
+  EXPECT_NEAR(number_after(result.out, "Phase step of the designer's steps:"), 67.5, 0.02);
+  EXPECT_EQ(number_after(result.out, "Phase step of P steps 360/P:"), 90.0);
+  // The warnings go to standard error, and the run still succeeds.
+  EXPECT_EQ(result.err,
+            "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
+            "not 360/P = 90.00 degrees; --corrected-steps makes steps that delay exactly "
+            "lambda/P\n"
+            "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
+            "minimum thickness 0.5000\n");
+}
+
+// With --corrected-steps the geometry is that of steps of lambda/P: the
+// thinnest zone has the minimum thickness, and the tor file of the lens
+// reads back with the same radii; --info puts that lens first.
+TEST_F(ShapeProgram, CorrectedSteps) {
+  const zltest::ProcessResult result =
+      shape({"worked.tor", "--report", "worked.txt", "--corrected-steps", "--tor", "fixed.tor",
+             "--stl", "fixed.stl", "--info"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  // Steps of lambda / (P (n - 1)) = 1 / (4 x 0.596872) = 0.41886; the
+  // thinnest zone 0.5, the plate 0.5 + 3 x 0.41886 = 1.75657.
+  EXPECT_NEAR(number_after(result.out, "Minimum axial thickness:"), 0.5, 1e-4);
+  EXPECT_NEAR(number_after(result.out, "Maximum axial thickness:"), 1.7566, 5e-4);
+  const std::vector<std::string> lines = lines_of(result.out);
+  const auto gain = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Predicted gain");
+  });
+  ASSERT_NE(gain, lines.end());
+  EXPECT_TRUE(gain->starts_with("Predicted gain (lambda/P steps):")) << *gain;
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
+  const std::vector<std::string> tor = lines_of(dir_.read("fixed.tor"));
+  const std::vector<std::string> original = lines_of(dir_.read("worked.tor"));
+  ASSERT_EQ(tor.size(), original.size());
+  // The file keeps the designer's layout: the same lines but for the z values.
+  for (std::size_t i = 0; i < tor.size(); ++i) {
+    const bool node = i + 1 >= 14 && i + 1 < 14 + 62;
+    if (!node) {
+      EXPECT_EQ(tor[i], original[i]) << i + 1;
+    } else {
+      EXPECT_EQ(tor[i].substr(0, 23), original[i].substr(0, 23)) << i + 1;
+      EXPECT_EQ(tor[i].substr(35), original[i].substr(35)) << i + 1;
+    }
+  }
+  // Node 2 is the first zone's feed-side corner: 30 + 0 steps; node 4 the
+  // second zone's: 30 + 0.5 x 0.41886 = 30.209.
+  EXPECT_NE(tor[13 + 3].find("3.0209E+01"), std::string::npos) << tor[13 + 3];
+  EXPECT_FALSE(dir_.read("fixed.stl").empty());
+}
+
+TEST_F(ShapeProgram, FeedChoices) {
+  dir_.write("feed.csv", "theta,E dB,H dB\n0,0,0\n30,-10,-10\n90,-40,-40\n");
+  struct Case {
+    std::vector<std::string> feed;
+    std::string figure;
+  };
+  for (const Case& c : {Case{{"--feed", "dipole"}, "Feed:"},
+                        Case{{"--feed-q", "4,6"}, "Feed exponent q, H plane:"},
+                        Case{{"--feed-taper", "15"}, "Feed exponent q, E plane:"},
+                        Case{{"--feed-pattern", "feed.csv"}, "Feed:"}}) {
+    std::vector<std::string> arguments = {"worked.tor", "--info", "--report", "worked.txt"};
+    arguments.insert(arguments.end(), c.feed.begin(), c.feed.end());
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 0) << c.feed.front() << result.err;
+    EXPECT_NE(result.out.find(c.figure), std::string::npos) << c.feed.front();
+    const double gain = number_after(result.out, "Predicted gain (designer's steps):");
+    EXPECT_GT(gain, 20.0) << c.feed.front();
+    EXPECT_LT(gain, 39.75) << c.feed.front();
+  }
+  // The dipole's exponent lines are not there, and --feed-q 6 is 6 in both planes.
+  EXPECT_NEAR(number_after(shape({"worked.tor", "--info", "--report", "worked.txt", "--feed-q", "6"}).out,
+                           "Feed exponent q, H plane:"),
+              6.0, 1e-9);
+}
+
+TEST_F(ShapeProgram, BadFeedTable) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{"0,0,0\n10,x,0\n", "feed.csv:2: expected 3 or 4 numbers separated by commas"},
+        Case{"5,0,0\n", "feed.csv:1: expected the first angle to be 0"},
+        Case{"0,0,0\n10,-1,-1\n10,-2,-2\n", "feed.csv:3: expected an angle above the row before it"},
+        Case{"0,0,0,0,0\n", "feed.csv:1: expected 3 or 4 numbers"},
+        Case{"theta,e,h\n", "feed.csv:2: expected a row of angle, E dB and H dB"}}) {
+    dir_.write("feed.csv", c.text);
+    const zltest::ProcessResult result = shape(
+        {"worked.tor", "--info", "--report", "worked.txt", "--feed-pattern", "feed.csv"});
+    EXPECT_EQ(result.exit_status, 1) << c.text;
+    EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+    EXPECT_EQ(result.out, "") << c.text;
+  }
 }
 
 // The answers for one design of the worked example's size with
@@ -654,7 +752,7 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{}, "the tor file is missing"},
            {{"worked.tor", "--bogus"}, "unknown option --bogus"},
-           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep or --info"},
+           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {
