@@ -8,6 +8,7 @@
 
 #include "textio/decimal_rounding.h"
 #include "textio/exact_field.h"
+#include "textio/short_copy.h"
 
 // Each field is built in place from the right: the digits of an integer
 // (the value itself, or the real's exact binary value scaled and rounded in
@@ -23,27 +24,6 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536"
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "7475767778798081828384858687888990919293949596979899";
-
-constexpr char kBlanks[] = "        ";
-
-// `count` blanks at `out`, in a few fixed-size stores for the usual counts.
-inline void fill_blanks(char* out, int count) {
-  if (count >= 8) {
-    if (count > 16) {
-      std::memset(out, ' ', static_cast<std::size_t>(count));
-      return;
-    }
-    std::memcpy(out, kBlanks, 8);
-    std::memcpy(out + count - 8, kBlanks, 8);
-  } else if (count >= 4) {
-    std::memcpy(out, kBlanks, 4);
-    std::memcpy(out + count - 4, kBlanks, 4);
-  } else {
-    if (count > 0) out[0] = ' ';
-    if (count > 1) out[1] = ' ';
-    if (count > 2) out[2] = ' ';
-  }
-}
 
 // The number of decimal digits of `value` (1 for zero).
 inline int digit_count(std::uint64_t value) {
@@ -75,10 +55,11 @@ inline std::uint64_t write_low_digits(std::uint64_t value, int count,
 }
 
 // Writes every digit of `value` (one zero for zero) ending before `end`;
-// returns where they begin.
-inline char* write_digits(std::uint64_t value, char* end) {
+// returns where they begin. A 32-bit value takes 32-bit divisions.
+template <typename Unsigned>
+inline char* write_digits(Unsigned value, char* end) {
   while (value >= 100) {
-    const std::uint64_t rest = value / 100;
+    const Unsigned rest = value / 100;
     write_pair(static_cast<unsigned>(value - rest * 100), end);
     end -= 2;
     value = rest;
@@ -104,7 +85,7 @@ bool format_integer_field(std::int32_t value, int width, char* out) {
   }
   char* start = write_digits(magnitude, out + width);
   if (negative) *--start = '-';
-  fill_blanks(out, static_cast<int>(start - out));
+  fill_short(out, ' ', static_cast<std::size_t>(start - out));
   return false;
 }
 
@@ -136,7 +117,7 @@ bool format_fixed_field(float value, int width, int digits, char* out) {
   *--p = '.';
   if (integer_digits > 0) p = write_digits(whole, p);
   if (negative) *--p = '-';
-  fill_blanks(out, static_cast<int>(p - out));
+  fill_short(out, ' ', static_cast<std::size_t>(p - out));
   return false;
 }
 
@@ -199,7 +180,7 @@ bool format_exponent_field(float value, int width, int digits, int scale,
     *--p = '0';
   }
   if (negative) *--p = '-';
-  fill_blanks(out, static_cast<int>(p - out));
+  fill_short(out, ' ', static_cast<std::size_t>(p - out));
   return false;
 }
 

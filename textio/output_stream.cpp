@@ -13,10 +13,7 @@
 namespace textio {
 namespace {
 
-// The shared buffer. Its pages are touched only as chunks are first used,
-// so a small run keeps a small footprint.
-char chunk_bytes[OutputStream::kChunks][OutputStream::kChunkSize];
-std::size_t chunk_used[OutputStream::kChunks];
+// Which chunks of the shared buffer a stream holds.
 bool chunk_taken[OutputStream::kChunks];
 
 // The attached streams, for the choice of which to write when no chunk is
@@ -48,7 +45,6 @@ std::uint8_t take_chunk() {
   for (std::size_t i = 0; i < OutputStream::kChunks; ++i) {
     if (!chunk_taken[i]) {
       chunk_taken[i] = true;
-      chunk_used[i] = 0;
       return static_cast<std::uint8_t>(i);
     }
   }
@@ -64,6 +60,9 @@ std::uint8_t take_chunk() {
 
 }  // namespace
 
+char OutputStream::chunk_bytes_[kChunks][kChunkSize];
+std::size_t OutputStream::chunk_used_[kChunks];
+
 void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
   release_chunks();
   fd_ = fd;
@@ -75,20 +74,15 @@ void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
   enrol(this);
 }
 
-char* OutputStream::room(std::size_t length) {
-  if (chunk_count_ > 0) {
-    const std::uint8_t last = chunks_[chunk_count_ - 1];
-    if (chunk_used[last] + length <= kChunkSize) {
-      return chunk_bytes[last] + chunk_used[last];
-    }
-  }
+char* OutputStream::room_in_new_chunk() {
   // A stream that is not attached (the records go nowhere) still takes
   // its room in the buffer, so it may hold chunks that are not enrolled;
   // they are given back here.
   if (fd_ < 0 && chunk_count_ > 0) release_chunks();
   const std::uint8_t chunk = take_chunk();
+  chunk_used_[chunk] = 0;
   chunks_[chunk_count_++] = chunk;
-  return chunk_bytes[chunk];
+  return chunk_bytes_[chunk];
 }
 
 void OutputStream::end_record(std::size_t length) {
@@ -96,9 +90,7 @@ void OutputStream::end_record(std::size_t length) {
   act_on_console_event();
 }
 
-void OutputStream::complete_record(std::size_t length) {
-  chunk_used[chunks_[chunk_count_ - 1]] += length;
-  held_ += length;
+void OutputStream::write_early() {
   if (first_record_) {
     first_record_ = false;
     flush();
@@ -149,8 +141,8 @@ bool OutputStream::write_out() {
   std::size_t count = 0;
   for (std::size_t i = 0; i < chunk_count_; ++i) {
     const std::uint8_t chunk = chunks_[i];
-    if (chunk_used[chunk] == 0) continue;
-    pieces[count++] = {chunk_bytes[chunk], chunk_used[chunk]};
+    if (chunk_used_[chunk] == 0) continue;
+    pieces[count++] = {chunk_bytes_[chunk], chunk_used_[chunk]};
   }
   std::size_t first = 0;
   while (first < count) {

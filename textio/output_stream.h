@@ -36,7 +36,12 @@ class OutputStream {
 
   // Room for one record of up to `length` bytes (at most a chunk's worth),
   // valid until the record ends; may first write out whole records.
-  char* room(std::size_t length);
+  char* room(std::size_t length) {
+    if (chunk_count_ > 0 && chunk_used_[last_chunk()] + length <= kChunkSize) {
+      return chunk_bytes_[last_chunk()] + chunk_used_[last_chunk()];
+    }
+    return room_in_new_chunk();
+  }
 
   // Adds the `length` bytes written at the room as one whole record;
   // writes it through if it is the first one, then acts on a console event
@@ -45,7 +50,11 @@ class OutputStream {
 
   // The same without acting on console events (for the last line end that
   // the failure path itself sends).
-  void complete_record(std::size_t length);
+  void complete_record(std::size_t length) {
+    chunk_used_[last_chunk()] += length;
+    held_ += length;
+    if (first_record_ || (pipe_like_ && held_ >= kPipePiece)) write_early();
+  }
 
   // Adds `bytes` as one whole record, as complete_record does.
   void append_record(std::string_view bytes);
@@ -63,8 +72,23 @@ class OutputStream {
   std::size_t held() const { return held_; }
 
  private:
+  std::uint8_t last_chunk() const { return chunks_[chunk_count_ - 1]; }
+
+  // Room at the start of a chunk newly taken.
+  char* room_in_new_chunk();
+
+  // Writes the first record through (cutting the file after it), or the
+  // records a pipe-like channel holds.
+  void write_early();
+
   // Writes every chunk held; false on a write error.
   bool write_out();
+
+  // The shared buffer, and how much of each chunk is used; its pages are
+  // touched only as chunks are first used, so a small run keeps a small
+  // footprint.
+  static char chunk_bytes_[kChunks][kChunkSize];
+  static std::size_t chunk_used_[kChunks];
 
   // Gives the chunks back to the shared buffer.
   void release_chunks();

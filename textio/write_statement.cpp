@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "textio/numeric_field.h"
+#include "textio/short_copy.h"
 
 namespace textio {
 namespace {
@@ -29,10 +30,10 @@ void write_field(const WriteStep& step, const Value& value, int scale,
       if (value.kind() != Value::Kind::kText) break;
       const std::string_view text = value.text();
       if (text.size() >= width) {
-        std::memcpy(out, text.data(), width);
+        copy_short(out, text.data(), width);
       } else {
-        std::memset(out, ' ', width - text.size());
-        std::memcpy(out + width - text.size(), text.data(), text.size());
+        fill_short(out, ' ', width - text.size());
+        copy_short(out + width - text.size(), text.data(), text.size());
       }
       return;
     }
@@ -54,7 +55,7 @@ class RecordBuilder {
     const std::size_t end = length_ + blanks + length;
     if (end > limit_) return nullptr;
     char* at = record_ + length_;
-    if (blanks > 0) std::memset(at, ' ', blanks);
+    fill_short(at, ' ', blanks);
     length_ = end;
     return at + blanks;
   }
@@ -89,7 +90,7 @@ WriteStatus write_statement(RecordSink& sink, const RecordFormat& format,
           char* at = record.extend(static_cast<std::size_t>(step->blanks),
                                    step->text.size());
           if (at == nullptr) return WriteStatus::kRecordOverflow;
-          std::memcpy(at, step->text.data(), step->text.size());
+          copy_short(at, step->text.data(), step->text.size());
           break;
         }
         case ItemKind::kRecordEnd:
