@@ -28,6 +28,10 @@ constexpr int kWindowAbove = 1;
 // a value read back from it may be off by.
 constexpr double kReportHalfUnit = 0.00005;
 
+// The designer keeps its lengths in single precision: a relative spacing
+// of 2^-23.
+constexpr double kSingleEpsilon = 1.0 / (1 << 23);
+
 // `value` with `decimals` digits after the point.
 std::string fixed(double value, int decimals) {
   char buffer[400];
@@ -80,19 +84,23 @@ double largest_requested_diameter(const ZonedLens& lens, double p) {
   return largest;
 }
 
-void add_warnings(const ZonedLens& lens, const Prediction& prediction,
-                  std::vector<std::string>& warnings) {
-  if (std::fabs(prediction.phase_step_deg - prediction.ideal_phase_step_deg) > kPhaseStepTolerance) {
-    warnings.push_back("each thickness step of the profile delays " +
-                       fixed(prediction.phase_step_deg, 2) + " degrees, not 360/P = " +
-                       fixed(prediction.ideal_phase_step_deg, 2) +
+}  // namespace
+
+std::vector<std::string> design_warnings(const ZonedLens& lens) {
+  std::vector<std::string> warnings;
+  const double step = phase_step_deg(lens);
+  const double ideal = 360.0 / lens.phase_steps;
+  if (std::fabs(step - ideal) > kPhaseStepTolerance) {
+    warnings.push_back("each thickness step of the profile delays " + fixed(step, 2) +
+                       " degrees, not 360/P = " + fixed(ideal, 2) +
                        " degrees; --corrected-steps makes steps that delay exactly lambda/P");
   }
   const double rim = lens.zones.back().radius;
   const double p = zones_per_wavelength_of(lens, rim);
-  // How far p may be off from the rounding of the rim radius alone.
-  const double uncertainty =
-      std::fabs(zones_per_wavelength_of(lens, rim + kReportHalfUnit) - p) + 1e-9;
+  // How far p may be off from the rounding of the rim radius alone: to the
+  // report's four decimals, or to single precision, whichever is coarser.
+  const double rounding = std::max(kReportHalfUnit, rim * kSingleEpsilon);
+  const double uncertainty = std::fabs(zones_per_wavelength_of(lens, rim + rounding) - p) + 1e-9;
   if (std::fabs(p - lens.phase_steps) > 2.0 * uncertainty) {
     warnings.push_back("the zone radii were made with " + fixed(p, 3) +
                        " zones per wavelength, not a whole number: the thickness steps repeat every " +
@@ -112,16 +120,17 @@ void add_warnings(const ZonedLens& lens, const Prediction& prediction,
                        " thick, more than the requested minimum thickness " +
                        fixed(lens.min_thickness, 4));
   }
+  return warnings;
 }
 
-// The phase delay of one thickness step of the profile, in degrees: the
-// mean step over the first cycle of zones.
-double phase_step_of(const ZonedLens& lens) {
+double phase_step_deg(const ZonedLens& lens) {
   const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(lens.phase_steps), zone_count(lens)) - 1;
   if (last == 0) return 0.0;
   const double step = (thickness(lens.zones[0]) - thickness(lens.zones[last])) / static_cast<double>(last);
   return 360.0 * (std::sqrt(lens.permittivity) - 1.0) * step / lens.wavelength;
 }
+
+namespace {
 
 LensPerformance perform(const ZonedLens& lens, const Feed& feed) {
   const Aperture aperture = illuminate(lens, feed);
@@ -154,9 +163,9 @@ Prediction predict(const ZonedLens& lens, const Feed& feed) {
   Prediction prediction;
   prediction.designed = perform(lens, feed);
   prediction.ideal_step = perform(corrected_steps(lens), feed);
-  prediction.phase_step_deg = phase_step_of(lens);
+  prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
-  add_warnings(lens, prediction, prediction.warnings);
+  prediction.warnings = design_warnings(lens);
   return prediction;
 }
 

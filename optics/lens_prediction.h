@@ -89,6 +89,18 @@ struct Prediction {
 // thinnest zone `min_thickness` thick.
 ZonedLens corrected_steps(const ZonedLens& lens);
 
+// The phase delay (degrees) of one thickness step of the profile: the mean
+// step over the first cycle of zones.
+double phase_step_deg(const ZonedLens& lens);
+
+// What the zone table tells of a design that went wrong: steps that miss
+// 360/P by more than 5 degrees, zone radii made with a number of zones per
+// wavelength that is not whole, a final diameter more than 5% above the
+// largest one the design can have asked for, and a thinnest zone more than
+// 1% thicker than the minimum asked for. One sentence each, without a line
+// feed.
+std::vector<std::string> design_warnings(const ZonedLens& lens);
+
 // The prediction for `lens` fed by `feed`.
 Prediction predict(const ZonedLens& lens, const Feed& feed);
 

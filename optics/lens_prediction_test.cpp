@@ -126,6 +126,13 @@ TEST(LensPredictionTest, WarningsOfTheDesign) {
   EXPECT_TRUE(mentions(short_feed.warnings, "the final diameter 98.9798 exceeds the requested diameter (at most 20.0998)"));
   EXPECT_FALSE(mentions(short_feed.warnings, "zones per wavelength"));
 
+  // Radii in the thousands, to single precision, still tell 4 zones per
+  // wavelength from any other number.
+  const std::vector<std::string> large =
+      design_warnings(designed_lens({2.55, 3500.0, 3500.0, 1.0, 4.0, 0.5, 0.5}));
+  EXPECT_FALSE(mentions(large, "zones per wavelength")) << large.front();
+  EXPECT_TRUE(mentions(large, "the final diameter 7824.2256 exceeds the requested diameter (at most 7000.5002)"));
+
   // The worked example's 15 zones overshoot its 30 by 3% only.
   const Prediction worked = predict(designed_lens(kWorkedExample), Feed{Feed::Kind::kDipole, 0, 0, {}});
   EXPECT_FALSE(mentions(worked.warnings, "final diameter"));
