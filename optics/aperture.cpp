@@ -10,10 +10,12 @@ namespace zonelens::optics {
 namespace {
 
 // Quadrature nodes per zone: enough for the phase's sweep across a zone
-// and for the oscillation of J0 and J2 out to 90 degrees off the axis,
-// which has a period of one wavelength across the aperture.
-constexpr int kMinZoneNodes = 4;
-constexpr double kNodesPerWavelength = 4.0;
+// (a fraction of a turn) and for the oscillation of J0 and J2, whose period
+// across the aperture is lambda / sin theta: three nodes to a wavelength
+// follow it well out to some 60 degrees off the axis, where the aperture's
+// far field has long fallen below the feed's own radiation.
+constexpr int kMinZoneNodes = 3;
+constexpr double kNodesPerWavelength = 3.0;
 
 // A ray through one zone's slab.
 struct SlabRay {

@@ -12,8 +12,22 @@ namespace {
 constexpr double kSeriesLimit = 14.0;
 
 // The series terms stop mattering below this share of the result.
-constexpr long double kSeriesTolerance = 1e-20L;
-constexpr double kAsymptoticTolerance = 1e-17;
+constexpr long double kSeriesTolerance = 1e-17L;
+constexpr double kAsymptoticTolerance = 1e-15;
+
+// The series' factors 1/m^2 and 1/(m (m+1)), made once.
+constexpr int kSeriesTerms = 60;
+struct SeriesFactors {
+  long double j0[kSeriesTerms];
+  long double j1[kSeriesTerms];
+  constexpr SeriesFactors() : j0(), j1() {
+    for (int m = 1; m < kSeriesTerms; ++m) {
+      j0[m] = 1.0L / (static_cast<long double>(m) * m);
+      j1[m] = 1.0L / (static_cast<long double>(m) * (m + 1));
+    }
+  }
+};
+constexpr SeriesFactors kFactors;
 
 // J0 and J1 from their power series in (x/2)^2.
 void series(double x, double& j0, double& j1) {
@@ -22,9 +36,9 @@ void series(double x, double& j0, double& j1) {
   long double term1 = 1.0L;  // (-y)^m / (m! (m+1)!)
   long double sum0 = 1.0L;
   long double sum1 = 1.0L;
-  for (int m = 1; m < 200; ++m) {
-    term0 *= -y / (static_cast<long double>(m) * m);
-    term1 *= -y / (static_cast<long double>(m) * (m + 1));
+  for (int m = 1; m < kSeriesTerms; ++m) {
+    term0 *= -y * kFactors.j0[m];
+    term1 *= -y * kFactors.j1[m];
     sum0 += term0;
     sum1 += term1;
     if (std::fabs(term0) < kSeriesTolerance && std::fabs(term1) < kSeriesTolerance) break;
@@ -33,17 +47,28 @@ void series(double x, double& j0, double& j1) {
   j1 = static_cast<double>(sum1 * x / 2.0L);
 }
 
+// 1/k for the expansion's terms.
+constexpr int kAsymptoticTerms = 100;
+struct Inverses {
+  double of[kAsymptoticTerms];
+  constexpr Inverses() : of() {
+    for (int k = 1; k < kAsymptoticTerms; ++k) of[k] = 1.0 / k;
+  }
+};
+constexpr Inverses kInverses;
+
 // Hankel's P and Q of order `order` at x: the amplitude factors of the
 // cosine and sine of x - (order/2 + 1/4) pi.
 void hankel_pq(int order, double x, double& p, double& q) {
   const double mu = 4.0 * order * order;
+  const double inverse = 1.0 / (8.0 * x);
   double term = 1.0;
   double previous = INFINITY;
   p = 1.0;
   q = 0.0;
-  for (int k = 1; k < 100; ++k) {
+  for (int k = 1; k < kAsymptoticTerms; ++k) {
     const double odd = 2.0 * k - 1.0;
-    term *= (mu - odd * odd) / (k * 8.0 * x);
+    term *= (mu - odd * odd) * inverse * kInverses.of[k];
     const double size = std::fabs(term);
     if (size > previous || size < kAsymptoticTolerance) break;
     previous = size;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "optics/aperture.h"
@@ -161,8 +162,12 @@ ZonedLens corrected_steps(const ZonedLens& lens) {
 
 Prediction predict(const ZonedLens& lens, const Feed& feed) {
   Prediction prediction;
-  prediction.designed = perform(lens, feed);
-  prediction.ideal_step = perform(corrected_steps(lens), feed);
+  // The two lenses are worked out side by side.
+  const ZonedLens ideal = corrected_steps(lens);
+  std::future<LensPerformance> designed =
+      std::async(std::launch::async, [&] { return perform(lens, feed); });
+  prediction.ideal_step = perform(ideal, feed);
+  prediction.designed = designed.get();
   prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
   prediction.warnings = design_warnings(lens);

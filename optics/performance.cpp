@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numbers>
 #include <thread>
@@ -15,7 +16,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // (about 25 sidelobes of a uniform aperture), and the coarse step beyond.
 constexpr double kFineStep = 1.0 / 8.0;
 constexpr double kFineReach = 80.0;
-constexpr double kCoarseStep = 0.5 * kDegree;
+constexpr double kCoarseStep = 1.0 * kDegree;
 
 // Iterations that narrow a grid step down to below 1e-3 of itself.
 constexpr int kRefinements = 16;
@@ -149,8 +150,12 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
     result.h_plane.gain_dbi.push_back(decibels(h_gains[i]));
   }
   result.gain_dbi = result.e_plane.gain_dbi.front();
-  result.e_figures = plane_figures(field, Plane::kE, angles, e_gains);
+  // The two planes' refinements run side by side.
+  std::future<PlaneFigures> e_figures = std::async(std::launch::async, [&] {
+    return plane_figures(field, Plane::kE, angles, e_gains);
+  });
   result.h_figures = plane_figures(field, Plane::kH, angles, h_gains);
+  result.e_figures = e_figures.get();
 
   std::complex<double> sum = 0.0;
   double magnitude_sum = 0.0;

@@ -16,7 +16,7 @@ namespace zonelens::optics {
 
 // The angles (radians) of the pattern cuts of an aperture of `diameter`:
 // from 0 to pi, an eighth of lambda/D apart over the beam and its first
-// sidelobes, then half a degree apart where they are finer than that.
+// sidelobes, then a degree apart where they are finer than that.
 std::vector<double> pattern_angles(double diameter, double wavelength);
 
 // The -3 dB width and the first sidelobe of one plane, with `angles` (radians)
