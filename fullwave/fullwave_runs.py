@@ -1,0 +1,127 @@
+"""Full-wave runs of zoned lenses: design a lens with zonelens, write its
+meep script with zonelens-shape --meep, run the script (alone or under
+mpirun) and read the figures it prints, and read the physical-optics
+prediction of the same lens for comparison.
+
+Used by the small-lens check of the test suite and by `make verify`.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+PYTHON = "/usr/bin/python3"
+
+# The step rules, by the zonelens-shape options that give their profile:
+# the designer's profile as exported.
+STEP_RULES = {"designer": []}
+
+
+class RunFailed(Exception):
+    """A program of the check ended badly; the message says which and why."""
+
+
+def run_program(arguments, directory, stdin_text=None):
+    """Runs a program to its end and returns its standard output."""
+    result = subprocess.run(arguments, cwd=directory, input=stdin_text, text=True,
+                            capture_output=True)
+    if result.returncode != 0:
+        raise RunFailed("%s ended with status %d:\n%s%s" % (
+            " ".join(arguments), result.returncode, result.stdout, result.stderr))
+    return result.stdout
+
+
+def design_lens(designer, answers_path, directory, name):
+    """Runs the designer on an answer file that writes NAME.txt and NAME.tor."""
+    os.makedirs(directory, exist_ok=True)
+    shutil.copy(answers_path, os.path.join(directory, name + ".ans"))
+    run_program([designer], directory, "1\n%s.ans\n" % name)
+    for suffix in (".txt", ".tor"):
+        if not os.path.exists(os.path.join(directory, name + suffix)):
+            raise RunFailed("the designer wrote no %s%s" % (name, suffix))
+
+
+def write_script(shape, directory, name, rule):
+    """Writes NAME-RULE.py, the meep script of the lens under step rule RULE."""
+    script = "%s-%s.py" % (name, rule)
+    run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
+                STEP_RULES[rule], directory)
+    return script
+
+
+def mpi_build_installed():
+    """True when the meep module is the MPI build (python3-meep-openmpi)."""
+    result = subprocess.run([PYTHON, "-c", "import meep, sys; sys.exit(0 if meep.with_mpi() else 1)"],
+                            capture_output=True)
+    return result.returncode == 0 and shutil.which("mpirun") is not None
+
+
+class ScriptRun:
+    """One run of a meep script in the background, its output in a log file."""
+
+    def __init__(self, directory, script, label, resolution, feed_only=False, processes=1):
+        self.label = label
+        self.log_path = os.path.join(directory, label + ".log")
+        self.csv = label + ".csv"
+        arguments = [PYTHON, script, "--resolution", str(resolution), "--csv", self.csv]
+        if feed_only:
+            arguments.append("--feed-only")
+        if processes > 1:
+            arguments = ["mpirun", "--allow-run-as-root", "--oversubscribe",
+                         "-np", str(processes)] + arguments
+        self.started = time.time()
+        self.finished = None
+        with open(self.log_path, "w") as log:
+            self.process = subprocess.Popen(arguments, cwd=directory, stdout=log,
+                                            stderr=subprocess.STDOUT,
+                                            env=dict(os.environ, OMP_NUM_THREADS="1"))
+
+    def done(self):
+        if self.finished is None and self.process.poll() is not None:
+            self.finished = time.time()
+        return self.finished is not None
+
+    def wall_time(self):
+        return (self.finished or time.time()) - self.started
+
+    def progress(self):
+        """The simulated time of meep's last progress line, or what the run does now."""
+        with open(self.log_path, errors="replace") as log:
+            text = log.read()
+        steps = re.findall(r"on time step (\d+) \(time=([0-9.]+)\)", text)
+        if "forward gain:" in text:
+            return "far field done"
+        if steps:
+            return "simulated time %s" % steps[-1][1]
+        return "setting up"
+
+    def figures(self):
+        """Waits for the run and returns the figures it printed."""
+        self.process.wait()
+        self.done()
+        with open(self.log_path, errors="replace") as log:
+            text = log.read()
+        if self.process.returncode != 0:
+            raise RunFailed("%s ended with status %d; its output:\n%s" % (
+                self.label, self.process.returncode, text[-3000:]))
+        return read_figures(text, self.label)
+
+
+def read_figures(text, label):
+    """The forward gain and each plane's -3 dB width and first sidelobe, as
+    the script prints them (None where it prints "none")."""
+    gain = re.search(r"^forward gain: (-?[0-9.]+) dBi$", text, re.M)
+    if gain is None:
+        raise RunFailed("%s printed no forward gain:\n%s" % (label, text[-3000:]))
+    figures = {"gain": float(gain.group(1))}
+    for plane in ("E", "H"):
+        line = re.search(r"^%s plane: -3 dB width (none|-?[0-9.]+ deg), first sidelobe "
+                         r"(none|-?[0-9.]+ dB)$" % plane, text, re.M)
+        if line is None:
+            raise RunFailed("%s printed no %s-plane figures:\n%s" % (label, plane, text[-3000:]))
+        figures[plane + " width"] = None if line.group(1) == "none" else float(line.group(1).split()[0])
+        figures[plane + " sidelobe"] = None if line.group(2) == "none" else float(line.group(2).split()[0])
+    return figures

@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""The full-wave check of the test suite, about a minute and a half: a
+small lens (permittivity 2.55, F 15 wavelengths, 4 zones, radius 5.57
+wavelengths) at 30 cells per wavelength, each step rule in a process of its
+own side by side with the feed alone.
+
+- The feed alone must give the dipole's directivity 1.5 (1.76 dBi) within
+  0.1 dB.
+- Each lens must give the forward gain stored here within 0.3 dB: a
+  regression check of the script and the solver.
+
+Exit status 0 when every check holds, 1 otherwise.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fullwave_runs  # noqa: E402
+
+RESOLUTION = 30
+FEED_GAIN_DBI = 10 * __import__("math").log10(1.5)
+FEED_TOLERANCE_DB = 0.1
+# Forward gains of the small lens measured full-wave at 30 cells per
+# wavelength with meep 1.25.
+STORED_GAIN_DBI = {"designer": 17.41}
+STORED_TOLERANCE_DB = 0.3
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--designer", required=True, help="the zonelens program")
+    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
+    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
+    arguments = parser.parse_args()
+
+    here = os.path.dirname(os.path.abspath(__file__))
+    work = os.path.abspath(arguments.work)
+    designer = os.path.abspath(arguments.designer)
+    shape = os.path.abspath(arguments.shape)
+    fullwave_runs.design_lens(designer, os.path.join(here, "small_lens.ans"), work,
+                              "small")
+    scripts = {rule: fullwave_runs.write_script(shape, work, "small", rule)
+               for rule in fullwave_runs.STEP_RULES}
+    runs = {rule: fullwave_runs.ScriptRun(work, scripts[rule], "small-" + rule, RESOLUTION)
+            for rule in scripts}
+    feed = fullwave_runs.ScriptRun(work, scripts["designer"], "small-feed", RESOLUTION,
+                                   feed_only=True)
+
+    failures = []
+    feed_gain = feed.figures()["gain"]
+    print("feed alone: %.2f dBi (%.2f +- %.2f), %.0f s"
+          % (feed_gain, FEED_GAIN_DBI, FEED_TOLERANCE_DB, feed.wall_time()))
+    if abs(feed_gain - FEED_GAIN_DBI) > FEED_TOLERANCE_DB:
+        failures.append("the feed alone gives %.2f dBi" % feed_gain)
+    for rule, run in runs.items():
+        gain = run.figures()["gain"]
+        stored = STORED_GAIN_DBI[rule]
+        print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), %.0f s"
+              % (rule, gain, stored, STORED_TOLERANCE_DB, run.wall_time()))
+        if abs(gain - stored) > STORED_TOLERANCE_DB:
+            failures.append("the lens with the %s steps gives %.2f dBi, not %.2f"
+                            % (rule, gain, stored))
+    for failure in failures:
+        print("FAILED: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except fullwave_runs.RunFailed as error:
+        print("FAILED: %s" % error)
+        sys.exit(1)
