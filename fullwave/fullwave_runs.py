@@ -16,8 +16,12 @@ import time
 PYTHON = "/usr/bin/python3"
 
 # The step rules, by the zonelens-shape options that give their profile:
-# the designer's profile as exported.
-STEP_RULES = {"designer": []}
+# the designer's profile as exported, and the same zone radii with steps
+# that each delay exactly one phase step.
+STEP_RULES = {"designer": [], "exact": ["--corrected-steps"]}
+
+# How zonelens-shape --info names the lens of each step rule.
+INFO_NAMES = {"designer": "designer's steps", "exact": "lambda/P steps"}
 
 
 class RunFailed(Exception):
@@ -50,6 +54,28 @@ def write_script(shape, directory, name, rule):
     run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
                 STEP_RULES[rule], directory)
     return script
+
+
+def physical_optics(shape, directory, name):
+    """The physical-optics prediction of both step rules' lenses for the
+    dipole feed that the meep script uses: for each rule the forward gain
+    and each plane's -3 dB width and first sidelobe, as --info prints them."""
+    text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info",
+                        "--feed", "dipole"], directory)
+    lines = {"gain": "Predicted gain", "E width": "-3 dB beamwidth, E plane",
+             "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
+             "H sidelobe": "First sidelobe, H plane"}
+    predicted = {}
+    for rule, lens in INFO_NAMES.items():
+        predicted[rule] = {}
+        for key, label in lines.items():
+            line = re.search(r"^%s \(%s\):\s+(-?[0-9.]+) " % (re.escape(label), re.escape(lens)),
+                             text, re.M)
+            if line is None:
+                raise RunFailed("zonelens-shape --info printed no \"%s (%s)\":\n%s"
+                                % (label, lens, text))
+            predicted[rule][key] = float(line.group(1))
+    return predicted
 
 
 def mpi_build_installed():

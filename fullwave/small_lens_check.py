@@ -9,6 +9,14 @@ own side by side with the feed alone.
 - Each lens must give the forward gain stored here within 0.3 dB: a
   regression check of the script and the solver.
 
+It also prints how far the physical-optics prediction for the same dipole
+feed (zonelens-shape --info --feed dipole) lies from each lens's full-wave
+gain. That is not checked here: the prediction adds the feed's own
+radiation only beyond the rim angle, and in front of a lens this small that
+radiation, diffracted past the rim, adds to the forward gain in full-wave
+(about 2 dB here, against less than 0.7 dB for the worked example that
+`make verify` compares).
+
 Exit status 0 when every check holds, 1 otherwise.
 """
 
@@ -24,7 +32,7 @@ FEED_GAIN_DBI = 10 * __import__("math").log10(1.5)
 FEED_TOLERANCE_DB = 0.1
 # Forward gains of the small lens measured full-wave at 30 cells per
 # wavelength with meep 1.25.
-STORED_GAIN_DBI = {"designer": 17.41}
+STORED_GAIN_DBI = {"designer": 17.41, "exact": 17.70}
 STORED_TOLERANCE_DB = 0.3
 
 
@@ -48,6 +56,8 @@ def main():
     feed = fullwave_runs.ScriptRun(work, scripts["designer"], "small-feed", RESOLUTION,
                                    feed_only=True)
 
+    predicted = fullwave_runs.physical_optics(shape, work, "small")
+
     failures = []
     feed_gain = feed.figures()["gain"]
     print("feed alone: %.2f dBi (%.2f +- %.2f), %.0f s"
@@ -59,6 +69,8 @@ def main():
         stored = STORED_GAIN_DBI[rule]
         print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), %.0f s"
               % (rule, gain, stored, STORED_TOLERANCE_DB, run.wall_time()))
+        print("%s steps: physical optics %.2f dBi, %+.2f dB from full-wave"
+              % (rule, predicted[rule]["gain"], predicted[rule]["gain"] - gain))
         if abs(gain - stored) > STORED_TOLERANCE_DB:
             failures.append("the lens with the %s steps gives %.2f dBi, not %.2f"
                             % (rule, gain, stored))

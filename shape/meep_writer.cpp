@@ -75,8 +75,9 @@ def parse_arguments():
     parser.add_argument("--csv", help="the pattern file (default: this script's name "
                         "with .csv, or -feed.csv with --feed-only)")
     parser.add_argument("--angle-step", type=float,
-                        help="degrees between the pattern's angles (default: about a "
-                        "tenth of the lens's beamwidth)")
+                        help="degrees between the pattern's angles out to ten beamwidths "
+                        "(default: about a tenth of the lens's beamwidth); every degree "
+                        "beyond")
     arguments = parser.parse_args()
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
@@ -88,15 +89,24 @@ def parse_arguments():
     return arguments
 
 
-def default_angle_step(radius):
-    """The largest of some round steps that samples the main beam ten times."""
-    if radius == 0:
-        return 1.0
-    beamwidth = 58.9 / (2 * radius)  # degrees, of a uniform aperture of this radius
-    for step in (1.0, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01):
-        if step <= beamwidth / 8:
-            return step
-    return 0.01
+def pattern_angles(radius, step):
+    """The pattern's angles off the axis, in degrees: every `step` (by
+    default a round step of about a tenth of the beamwidth) out to ten
+    beamwidths, then every degree (or `step`, if coarser) to 90. Each
+    far-field point costs about as much as a hundred time steps."""
+    beamwidth = 58.9 / (2 * radius) if radius > 0 else 90.0  # of a uniform aperture
+    if step is None:
+        step = next((round_step for round_step in (1.0, 0.5, 0.2, 0.1, 0.05, 0.02)
+                     if round_step <= beamwidth / 8), 0.01)
+    fine = [index * step for index in range(int(math.floor(min(90.0, 10 * beamwidth) / step
+                                                           + 1e-9)) + 1)]
+    coarse_step = max(step, 1.0)
+    coarse = []
+    angle = (math.floor(fine[-1] / coarse_step + 1e-9) + 1) * coarse_step
+    while angle <= 90.0 + 1e-9:
+        coarse.append(angle)
+        angle += coarse_step
+    return fine + coarse
 
 
 def feed_sources(resolution, z):
@@ -185,9 +195,7 @@ def main():
     stepped = time.time()
 
     power = mp.get_fluxes(flux)[0]
-    step = arguments.angle_step or default_angle_step(radius)
-    count = int(math.floor(90 / step + 1e-9))
-    angles = [index * step for index in range(count + 1)]
+    angles = pattern_angles(radius, arguments.angle_step)
     total, e_plane, h_plane = [], [], []
     for angle in angles:
         theta = math.radians(angle)

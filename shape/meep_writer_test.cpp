@@ -4,6 +4,7 @@
 #include "shape/meep_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +69,9 @@ TEST(MeepWriter, ZoneFiguresAsTheTorFileHoldsThem) {
 }
 
 TEST(MeepWriter, PythonCompilesTheScript) {
-  const std::string path = ::testing::TempDir() + "meep_writer_test.py";
+  // Named by the process, as builds of other checkouts may run this test at once.
+  const std::string path =
+      ::testing::TempDir() + "meep_writer_test_" + std::to_string(getpid()) + ".py";
   {
     std::ofstream file(path);
     file << script_of({{{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
