@@ -121,7 +121,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
                              name == "--density" || name == "--segments" ||
                              name == "--svg-axial-scale" || name == "--feed-taper" ||
                              name == "--feed-q" || name == "--feed" ||
-                             name == "--feed-pattern" || name == "--tor";
+                             name == "--feed-pattern" || name == "--tor" ||
+                             name == "--pattern" || name == "--pattern-csv" || name == "--html";
     if (!takes_value) throw UsageError("unknown option " + text(name));
     if (!attached && i + 1 == arguments.size()) {
       throw UsageError(text(name) + " needs a value");
@@ -149,18 +150,32 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     } else if (name == "--tor") {
       set_once(options.tor_out_path, text(value), name);
     } else {
-      std::optional<std::string>& path = name == "--svg"       ? options.svg_path
-                                         : name == "--stl"     ? options.stl_path
-                                         : name == "--dxf"     ? options.dxf_path
-                                         : name == "--openems" ? options.openems_path
-                                         : name == "--meep"    ? options.meep_path
-                                                               : options.report_path;
+      std::optional<std::string>& path = name == "--svg"           ? options.svg_path
+                                         : name == "--stl"         ? options.stl_path
+                                         : name == "--dxf"         ? options.dxf_path
+                                         : name == "--openems"     ? options.openems_path
+                                         : name == "--meep"        ? options.meep_path
+                                         : name == "--pattern"     ? options.pattern_path
+                                         : name == "--pattern-csv" ? options.pattern_csv_path
+                                         : name == "--html"        ? options.html_path
+                                                                   : options.report_path;
       set_once(path, text(value), name);
     }
   }
   if (options.tor_path.empty()) throw UsageError("the tor file is missing");
-  if (options.report_path && !options.info && !options.meep_path && !options.corrected_steps) {
-    throw UsageError("--report needs --info, --meep or --corrected-steps");
+  const std::string_view prediction_output = options.pattern_path       ? "--pattern"
+                                             : options.pattern_csv_path ? "--pattern-csv"
+                                             : options.html_path        ? "--html"
+                                                                        : "";
+  if (options.report_path && !options.info && !options.meep_path && !options.corrected_steps &&
+      prediction_output.empty()) {
+    throw UsageError(
+        "--report needs --info, --meep, --corrected-steps, --pattern, --pattern-csv or --html");
+  }
+  if (!prediction_output.empty() && !options.report_path) {
+    throw UsageError(text(prediction_output) +
+                     " needs --report: the prediction takes the wavelength from the designer's "
+                     "report");
   }
   if (options.meep_path && !options.report_path) {
     throw UsageError("--meep needs --report, for the design's wavelength");
@@ -188,12 +203,15 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   }
   if (options.density && !options.info) throw UsageError("--density needs --info");
   if (options.segments && !options.stl_path) throw UsageError("--segments needs --stl");
-  if (options.svg_axial_scale && !options.svg_path) {
-    throw UsageError("--svg-axial-scale needs --svg");
+  if (options.svg_axial_scale && !options.svg_path && !options.html_path) {
+    throw UsageError("--svg-axial-scale needs --svg or --html");
   }
   if (!options.svg_path && !options.stl_path && !options.dxf_path && !options.openems_path &&
-      !options.meep_path && !options.info && !options.tor_out_path) {
-    throw UsageError("nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info");
+      !options.meep_path && !options.info && !options.tor_out_path &&
+      prediction_output.empty()) {
+    throw UsageError(
+        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --info, "
+        "--pattern, --pattern-csv or --html");
   }
   return command;
 }
@@ -206,6 +224,7 @@ std::string help_text() {
          "                      [--svg-axial-scale K]\n"
          "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
          "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
+         "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
          "Reads a tor file exported by zonelens and makes from it:\n"
          "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
          "                       the feed point and the focal distance\n"
@@ -230,13 +249,17 @@ std::string help_text() {
          "  --corrected-steps    with --report: every drawing, solid and geometry\n"
          "                       output shows the lens with steps of lambda/P\n"
          "  --tor OUT.tor        with --corrected-steps: the corrected lens's tor file\n"
+         "  --pattern OUT.svg    with --report: the predicted gain against the angle off\n"
+         "                       axis in both planes, the reference lens dashed\n"
+         "  --pattern-csv OUT.csv  with --report: the predicted pattern as a table\n"
+         "  --html OUT.html      with --report: a self-contained design report page\n"
          "  --density G_PER_CM3  with --info: the mass for this density\n"
          "  --segments N         with --stl: segments of the turn, " +
          std::to_string(kMinSegments) + " to " + std::to_string(kMaxSegments) +
          " (default " + std::to_string(default_segments()) +
          ",\n"
          "                       a chord error below 0.1% of the diameter)\n"
-         "  --svg-axial-scale K  with --svg: draw the axial direction K times\n"
+         "  --svg-axial-scale K  with --svg or --html: draw the axial direction K times\n"
          "                       stretched, for thin lenses\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"

@@ -4,6 +4,7 @@
 //     [--density G_PER_CM3] [--segments N] [--svg-axial-scale K]
 //     [--feed-taper DB | --feed-q QE[,QH] | --feed dipole | --feed-pattern FILE.csv]
 //     [--corrected-steps] [--tor OUT.tor]
+//     [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]
 // and --help and --version. An option's value follows it as the next
 // argument or after "=" ("--svg=lens.svg"); "--" ends the options.
 #ifndef ZONELENS_SHAPE_COMMAND_LINE_H_
@@ -37,10 +38,10 @@ struct ShapeOptions {
   std::optional<std::string> openems_path;
   bool info = false;
   std::optional<std::string> meep_path;     // with report only
-  std::optional<std::string> report_path;   // with info or meep
+  std::optional<std::string> report_path;   // with info, meep, corrected steps or a prediction output
   std::optional<double> density;            // grams per cubic centimetre, with info only
   std::optional<int> segments;              // with stl only
-  std::optional<double> svg_axial_scale;    // with svg only
+  std::optional<double> svg_axial_scale;    // with svg or html only
   // The feed of the prediction (with report only; one of them at most).
   std::optional<double> feed_taper;         // dB below the peak at the rim
   std::optional<std::pair<double, double>> feed_q;  // the cos^q exponents, E and H plane
@@ -48,6 +49,10 @@ struct ShapeOptions {
   std::optional<std::string> feed_pattern_path;  // a tabulated feed
   bool corrected_steps = false;             // the lens with steps of lambda/P (with report only)
   std::optional<std::string> tor_out_path;  // the corrected tor file (with corrected_steps only)
+  // The prediction's outputs (with report only).
+  std::optional<std::string> pattern_path;      // the pattern plot
+  std::optional<std::string> pattern_csv_path;  // the pattern table
+  std::optional<std::string> html_path;         // the design report page
 };
 
 // What the command line asks for.

@@ -26,7 +26,8 @@ TEST(CommandLine, EveryOption) {
   const ShapeOptions options =
       parse({"lens.tor", "--svg", "a.svg", "--stl=b.stl", "--dxf", "c.dxf", "--openems", "d.xml",
              "--meep", "e.py", "--info", "--report", "r.txt", "--density=1.05", "--segments", "64",
-             "--svg-axial-scale", "2.5"})
+             "--svg-axial-scale", "2.5", "--pattern", "p.svg", "--pattern-csv=p.csv", "--html",
+             "r.html"})
           .options;
   EXPECT_EQ(options.tor_path, "lens.tor");
   EXPECT_EQ(options.svg_path, "a.svg");
@@ -39,6 +40,20 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.density, 1.05);
   EXPECT_EQ(options.segments, 64);
   EXPECT_EQ(options.svg_axial_scale, 2.5);
+  EXPECT_EQ(options.pattern_path, "p.svg");
+  EXPECT_EQ(options.pattern_csv_path, "p.csv");
+  EXPECT_EQ(options.html_path, "r.html");
+}
+
+TEST(CommandLine, PredictionOutputsNeedTheReportOnly) {
+  for (const std::string_view option : {"--pattern", "--pattern-csv", "--html"}) {
+    const ShapeOptions options = parse({"lens.tor", option, "out", "--report", "r.txt"}).options;
+    EXPECT_FALSE(options.info) << option;
+    EXPECT_EQ(options.report_path, "r.txt") << option;
+  }
+  EXPECT_EQ(parse({"lens.tor", "--html", "r.html", "--report", "r.txt", "--svg-axial-scale", "3"})
+                .options.svg_axial_scale,
+            3.0);
 }
 
 TEST(CommandLine, MeepScriptTakesTheWavelengthFromTheReport) {
@@ -97,7 +112,9 @@ TEST(CommandLine, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{}, "the tor file is missing"},
       {{"--info"}, "the tor file is missing"},
-      {{"lens.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info"},
+      {{"lens.tor"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --info, --pattern, "
+       "--pattern-csv or --html"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "-i"}, "unknown option -i"},
@@ -106,7 +123,17 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info=yes"}, "--info takes no value"},
       {{"lens.tor", "--svg", "a", "--svg", "b"}, "--svg is given twice"},
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
-      {{"lens.tor", "--report", "r.txt"}, "--report needs --info, --meep or --corrected-steps"},
+      {{"lens.tor", "--report", "r.txt"},
+       "--report needs --info, --meep, --corrected-steps, --pattern, --pattern-csv or --html"},
+      {{"lens.tor", "--pattern", "p.svg"},
+       "--pattern needs --report: the prediction takes the wavelength from the designer's report"},
+      {{"lens.tor", "--info", "--pattern-csv", "p.csv"},
+       "--pattern-csv needs --report: the prediction takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--svg", "a", "--html", "r.html"},
+       "--html needs --report: the prediction takes the wavelength from the designer's report"},
+      {{"lens.tor", "--pattern"}, "--pattern needs a value"},
+      {{"lens.tor", "--html", "a", "--html", "b", "--report", "r"}, "--html is given twice"},
       {{"lens.tor", "--info", "--feed", "dipole"},
        "--feed needs --report: the prediction takes the wavelength from the designer's report"},
       {{"lens.tor", "--info", "--feed-taper", "3"},
@@ -135,7 +162,7 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--meep", "a.py", "--meep", "b.py", "--report", "r"},
        "--meep is given twice"},
       {{"lens.tor", "--stl", "a", "--svg-axial-scale", "2"},
-       "--svg-axial-scale needs --svg"},
+       "--svg-axial-scale needs --svg or --html"},
       {{"lens.tor", "--svg", "a", "--svg-axial-scale", "0"},
        "--svg-axial-scale needs a number above 0, not \"0\""},
       {{"lens.tor", "--svg", "a", "--svg-axial-scale", "-2"},

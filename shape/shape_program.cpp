@@ -13,7 +13,11 @@
 #include "shape/lens_annuli.h"
 #include "shape/lens_figures.h"
 #include "shape/meep_writer.h"
+#include "shape/html_report_writer.h"
 #include "shape/openems_writer.h"
+#include "shape/pattern_comparison.h"
+#include "shape/pattern_csv_writer.h"
+#include "shape/pattern_svg_writer.h"
 #include "shape/feed_table_reader.h"
 #include "shape/predicted_lens.h"
 #include "shape/prediction_figures.h"
@@ -99,21 +103,25 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   std::optional<MeepLens> meep_lens;
   std::optional<optics::Feed> feed;
   std::optional<optics::Prediction> prediction;
+  std::optional<optics::ZonedLens> described_lens;  // the lens the outputs show
   std::string corrected_tor;
+  const bool predicts = options.info || options.pattern_path || options.pattern_csv_path ||
+                        options.html_path;
   try {
     mesh = read_tor_file(options.tor_path);
     profile = Profile::from_mesh(*mesh, options.tor_path);
     if (options.report_path) {
       design = read_report_file(*options.report_path, *mesh);
       const optics::ZonedLens lens = zoned_lens(*design, *mesh, *options.report_path);
-      if (options.info) {
+      if (predicts) {
         feed = chosen_feed(feed_choice(options), lens);
         prediction = optics::predict(lens, *feed);
       }
+      described_lens = options.corrected_steps ? optics::corrected_steps(lens) : lens;
       if (options.corrected_steps) {
         // Every geometry output shows the corrected lens: its tor file, read
         // back as any tor file is.
-        corrected_tor = tor_text(optics::corrected_steps(lens), *design, *mesh);
+        corrected_tor = tor_text(*described_lens, *design, *mesh);
         mesh = read_tor(options.tor_path, corrected_tor);
         profile = Profile::from_mesh(*mesh, options.tor_path);
       }
@@ -128,12 +136,26 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     return kExitBadInput;
   }
 
+  // The figures that --info prints and the design report lists.
+  std::vector<Figure> figures;
+  if (options.info || options.html_path) {
+    figures = lens_figures(*mesh, *profile, options.density, design);
+    if (prediction) {
+      const std::vector<Figure> predicted =
+          prediction_figures(*prediction, *feed, options.corrected_steps);
+      figures.insert(figures.end(), predicted.begin(), predicted.end());
+    }
+  }
+  std::optional<PatternComparison> comparison;
+  if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
+
   const int segments = options.segments.value_or(default_segments());
+  const double axial_scale = options.svg_axial_scale.value_or(1.0);
   const std::pair<const std::optional<std::string>*, std::function<void(std::ostream&)>>
       outputs[] = {
           {&options.svg_path,
            [&](std::ostream& file) {
-             write_svg(file, *mesh, *profile, options.svg_axial_scale.value_or(1.0));
+             write_svg(file, *mesh, *profile, axial_scale);
            }},
           {&options.stl_path,
            [&](std::ostream& file) { write_stl(file, *profile, mesh->unit, segments); }},
@@ -142,23 +164,28 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
            [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
           {&options.meep_path, [&](std::ostream& file) { write_meep(file, *meep_lens); }},
           {&options.tor_out_path, [&](std::ostream& file) { file << corrected_tor; }},
+          {&options.pattern_path,
+           [&](std::ostream& file) { write_pattern_svg(file, *comparison); }},
+          {&options.pattern_csv_path,
+           [&](std::ostream& file) { write_pattern_csv(file, *comparison); }},
+          {&options.html_path,
+           [&](std::ostream& file) {
+             write_html_report(file, DesignReport{options.tor_path, *options.report_path, *mesh,
+                                                  *profile, axial_scale, *design,
+                                                  *described_lens, figures, *comparison,
+                                                  prediction->warnings});
+           }},
       };
   for (const auto& [path, write] : outputs) {
     if (*path && !write_output(**path, write, err)) return kExitBadInput;
   }
   if (options.info) {
-    std::vector<Figure> figures = lens_figures(*mesh, *profile, options.density, design);
-    if (prediction) {
-      const std::vector<Figure> predicted =
-          prediction_figures(*prediction, *feed, options.corrected_steps);
-      figures.insert(figures.end(), predicted.begin(), predicted.end());
-    }
     out << figure_table(figures);
     if (!flush_output(out, err)) return kExitBadInput;
-    if (prediction) {
-      for (const std::string& warning : prediction->warnings) {
-        err << kProgramName << ": warning: " << warning << "\n";
-      }
+  }
+  if (prediction) {
+    for (const std::string& warning : prediction->warnings) {
+      err << kProgramName << ": warning: " << warning << "\n";
     }
   }
   return kExitDone;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shape/number_text.h"
+#include "shape/svg_elements.h"
 
 namespace zonelens::shape {
 namespace {
@@ -37,7 +38,7 @@ constexpr double kScaleLabelRoom = 90.0;
 constexpr std::string_view kInkColour = "#212529";
 constexpr std::string_view kCentreLineDashes = "12 4 2 4";
 
-std::string px(double value) { return fixed_text(value, 2); }
+std::string px(double value) { return svg_number(value); }
 
 // The largest length of 1, 2 or 5 times a power of ten not above `limit`.
 double round_length(double limit) {
@@ -80,24 +81,6 @@ void put_surface(std::ostream& out, const Placement& place, const Profile& profi
   }
 }
 
-// `anchor` is SVG's text-anchor; empty keeps the default, the start.
-void put_text(std::ostream& out, double x, double y, const std::string& text,
-              std::string_view anchor = {}, std::string_view colour = {}) {
-  out << "  <text x=\"" << px(x) << "\" y=\"" << px(y) << "\"";
-  if (!anchor.empty()) out << " text-anchor=\"" << anchor << "\"";
-  if (!colour.empty()) out << " fill=\"" << colour << "\"";
-  out << ">" << text << "</text>\n";
-}
-
-void put_line(std::ostream& out, double x1, double y1, double x2, double y2,
-              std::string_view colour, int stroke_width = 2, std::string_view dashes = {}) {
-  out << "  <line x1=\"" << px(x1) << "\" y1=\"" << px(y1) << "\" x2=\"" << px(x2)
-      << "\" y2=\"" << px(y2) << "\" stroke=\"" << colour << "\" stroke-width=\""
-      << stroke_width << "\"";
-  if (!dashes.empty()) out << " stroke-dasharray=\"" << dashes << "\"";
-  out << "/>\n";
-}
-
 // A filled arrowhead with its tip at (tip_x, y), pointing left when
 // `direction` is -1 and right when it is +1.
 void put_arrowhead(std::ostream& out, double tip_x, double y, int direction) {
@@ -118,18 +101,18 @@ void put_feed_and_focal_distance(std::ostream& out, const Placement& place,
   const int towards_lens = surface_x >= feed_x ? 1 : -1;
   out << "  <circle cx=\"" << px(feed_x) << "\" cy=\"" << px(place.axis_y) << "\" r=\""
       << px(kFeedDotRadius) << "\" fill=\"" << kFeedColour << "\"/>\n";
-  put_text(out, feed_x - towards_lens * (kFeedDotRadius + 2.0), place.axis_y - 8.0, "feed",
+  put_svg_text(out, feed_x - towards_lens * (kFeedDotRadius + 2.0), place.axis_y - 8.0, "feed",
            towards_lens > 0 ? "end" : "start", kFeedColour);
 
   const double line_y = place.axis_y + kDimensionDrop;
   for (const double x : {feed_x, surface_x}) {
-    put_line(out, x, place.axis_y + kFeedDotRadius + 2.0, x, line_y + kTickHeight,
+    put_svg_line(out, x, place.axis_y + kFeedDotRadius + 2.0, x, line_y + kTickHeight,
              kFeedColour, 1);
   }
-  put_line(out, feed_x, line_y, surface_x, line_y, kFeedColour, 1);
+  put_svg_line(out, feed_x, line_y, surface_x, line_y, kFeedColour, 1);
   put_arrowhead(out, feed_x, line_y, -towards_lens);
   put_arrowhead(out, surface_x, line_y, towards_lens);
-  put_text(out, (feed_x + surface_x) / 2.0, line_y + kDimensionLabelDrop,
+  put_svg_text(out, (feed_x + surface_x) / 2.0, line_y + kDimensionLabelDrop,
            "focal distance " + length_text(mesh.nodes.front().z_value) + " " + unit, "middle",
            kFeedColour);
 }
@@ -191,9 +174,9 @@ void write_svg_element(std::ostream& out, const TorMesh& mesh, const Profile& pr
   out << "\"/>\n";
 
   const double axis_end = place.x(z_last) + kAxisOverhang;
-  put_line(out, place.x(z_first) - kAxisOverhang, place.axis_y, axis_end,
+  put_svg_line(out, place.x(z_first) - kAxisOverhang, place.axis_y, axis_end,
            place.axis_y, kInkColour, 1, kCentreLineDashes);
-  put_text(out, axis_end + 4.0, place.axis_y + 4.0, "axis");
+  put_svg_text(out, axis_end + 4.0, place.axis_y + 4.0, "axis");
 
   put_surface(out, place, profile, 0, profile.rim_first(), kFeedSideColour);
   if (profile.rim_last() > profile.rim_first()) {
@@ -206,31 +189,31 @@ void write_svg_element(std::ostream& out, const TorMesh& mesh, const Profile& pr
   const double bar_length =
       round_length(std::min(2.0 * radius, (width - 2.0 * kMargin - kScaleLabelRoom) / scale) / 2.0);
   const double bar_end = kMargin + scale * bar_length;
-  put_line(out, kMargin, scale_bar_y, bar_end, scale_bar_y, kInkColour);
+  put_svg_line(out, kMargin, scale_bar_y, bar_end, scale_bar_y, kInkColour);
   for (const double x : {kMargin, bar_end}) {
-    put_line(out, x, scale_bar_y - kTickHeight, x, scale_bar_y + kTickHeight, kInkColour);
+    put_svg_line(out, x, scale_bar_y - kTickHeight, x, scale_bar_y + kTickHeight, kInkColour);
   }
-  put_text(out, bar_end + 8.0, scale_bar_y + 4.0, shortest_text(bar_length) + " " + unit);
+  put_svg_text(out, bar_end + 8.0, scale_bar_y + 4.0, shortest_text(bar_length) + " " + unit);
 
   // The legend of the two surfaces.
   const std::pair<std::string_view, const char*> legend[] = {
       {kFeedSideColour, "feed-side surface"}, {kApertureSideColour, "aperture-side surface"}};
   double y = legend_y;
   for (const auto& [colour, text] : legend) {
-    put_line(out, kMargin, y, kMargin + kSwatchLength, y, colour);
-    put_text(out, kMargin + kSwatchLength + 8.0, y + 4.0, text);
+    put_svg_line(out, kMargin, y, kMargin + kSwatchLength, y, colour);
+    put_svg_text(out, kMargin + kSwatchLength + 8.0, y + 4.0, text);
     y += kLineHeight;
   }
 
   const ThicknessRange thickness = profile.axial_thickness();
-  put_text(out, kMargin, caption_y,
+  put_svg_text(out, kMargin, caption_y,
            "Diameter " + length_text(2.0 * radius) + " " + unit + ", axial thickness " +
                length_text(thickness.minimum) + " to " + length_text(thickness.maximum) +
                " " + unit);
-  put_text(out, kMargin, caption_y + kLineHeight,
+  put_svg_text(out, kMargin, caption_y + kLineHeight,
            "Relative permittivity " + shortest_text(mesh.permittivity));
   if (stretched) {
-    put_text(out, kMargin, caption_y + 2.0 * kLineHeight,
+    put_svg_text(out, kMargin, caption_y + 2.0 * kLineHeight,
              "Axial direction stretched " + shortest_text(axial_scale) +
                  " times; the scale bar measures radii");
   }

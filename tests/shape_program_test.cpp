@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -86,6 +85,16 @@ class ShapeProgram : public ::testing::Test {
 
   zltest::ProcessResult shape(const std::vector<std::string>& arguments) {
     return run(kShape, arguments);
+  }
+
+  // Runs zonelens-shape and expects it to succeed, with at most the
+  // prediction's warnings on standard error.
+  void make_with_warnings(const std::vector<std::string>& arguments) {
+    const zltest::ProcessResult result = shape(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    for (const std::string& line : lines_of(result.err)) {
+      EXPECT_TRUE(line.starts_with("zonelens-shape: warning: ")) << line;
+    }
   }
 
   // Runs zonelens-shape and expects it to succeed silently but for `out`.
@@ -486,9 +495,17 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
 
   // The scale bar below the lens is as long as its label says, at the
   // lens's own scale: the longest dark run on a row below the lens.
-  std::smatch bar_label;
-  ASSERT_TRUE(std::regex_search(svg, bar_label, std::regex(">([0-9.]+) mm</text>")));
-  const double bar_length = std::stod(bar_label[1]);
+  // Its label is the text that is a number and the unit alone.
+  double bar_length = 0.0;
+  for (std::size_t end = svg.find(" mm</text>"); end != std::string::npos;
+       end = svg.find(" mm</text>", end + 1)) {
+    const std::size_t start = svg.rfind('>', end) + 1;
+    const std::string label = svg.substr(start, end - start);
+    if (label.find_first_not_of("0123456789.") == std::string::npos) {
+      bar_length = std::stod(label);
+    }
+  }
+  ASSERT_GT(bar_length, 0.0);
   int longest = 0;
   for (int y = inked.bottom + 1; y < image.height; ++y) {
     for (int x = 0, run_length = 0; x < image.width; ++x) {
@@ -497,6 +514,102 @@ TEST_F(ShapeProgram, SvgRendersTheLensWhereItShouldBe) {
     }
   }
   EXPECT_NEAR(longest, bar_length / 30.924 * (bottom - top), 8.0);
+}
+
+// Cells of a comma-separated row.
+std::vector<std::string> cells_of(const std::string& row) {
+  std::vector<std::string> cells;
+  std::istringstream in(row);
+  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+// The pattern table and plot of the worked example: a row per angle from
+// the axis to 180 degrees, the on-axis gains the forward gains that --info
+// prints (the same in both planes on the axis), the two lenses' columns
+// swapped by --corrected-steps, and a plot that renders.
+TEST_F(ShapeProgram, PatternTableAndPlot) {
+  const zltest::ProcessResult result = shape({"worked.tor", "--report", "worked.txt", "--info",
+                                              "--pattern-csv", "p.csv", "--pattern", "p.svg"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::vector<std::string> rows = lines_of(dir_.read("p.csv"));
+  ASSERT_GT(rows.size(), 100u);
+  EXPECT_EQ(rows[0],
+            "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
+            "ideal_step_h_plane_dbi");
+  double previous = -1.0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = cells_of(rows[i]);
+    ASSERT_EQ(cells.size(), 5u) << rows[i];
+    const double angle = std::stod(cells[0]);
+    EXPECT_GT(angle, previous) << rows[i];
+    previous = angle;
+  }
+  EXPECT_EQ(cells_of(rows[1])[0], "0.000");
+  EXPECT_NEAR(previous, 180.0, 1e-9);
+  const std::vector<std::string> axis = cells_of(rows[1]);
+  EXPECT_EQ(axis[1], axis[2]);
+  EXPECT_EQ(axis[3], axis[4]);
+  EXPECT_NEAR(std::stod(axis[1]), number_after(result.out, "Predicted gain (designer's steps):"),
+              0.0051);
+  EXPECT_NEAR(std::stod(axis[3]), number_after(result.out, "Predicted gain (lambda/P steps):"),
+              0.0051);
+
+  make_with_warnings({"worked.tor", "--report", "worked.txt", "--corrected-steps",
+                      "--pattern-csv", "corrected.csv"});
+  const std::vector<std::string> corrected = lines_of(dir_.read("corrected.csv"));
+  ASSERT_EQ(corrected.size(), rows.size());
+  EXPECT_EQ(corrected[0],
+            "angle_deg,corrected_e_plane_dbi,corrected_h_plane_dbi,designed_e_plane_dbi,"
+            "designed_h_plane_dbi");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> was = cells_of(rows[i]);
+    EXPECT_EQ(cells_of(corrected[i]),
+              (std::vector<std::string>{was[0], was[3], was[4], was[1], was[2]}))
+        << rows[i];
+  }
+
+  ASSERT_EQ(run("/usr/bin/rsvg-convert", {"-o", "p.png", "p.svg"}).exit_status, 0);
+  ASSERT_EQ(run("/usr/bin/pngtopam", {"p.png"}, "p.ppm").exit_status, 0);
+  const Image image = read_ppm(dir_.read("p.ppm"));
+  EXPECT_EQ(image.width, 760);
+  EXPECT_EQ(image.height, 540);
+  // The H-plane cut (#c2255c) is drawn over the E plane's, which lies
+  // under it on the axis of this round lens.
+  int h_plane = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      h_plane += distance(image.at(x, y), {0xc2, 0x25, 0x5c}) < 40;
+    }
+  }
+  EXPECT_GT(h_plane, 1000);
+}
+
+// The design report page names the files, escaped for HTML, and holds both
+// drawings, the warnings and a row per zone. (The browser check loads it.)
+TEST_F(ShapeProgram, DesignReportPage) {
+  dir_.write("a&b <1>.tor", example_->read("worked.tor"));
+  make_with_warnings({"a&b <1>.tor", "--report", "worked.txt", "--html", "page.html",
+                      "--svg-axial-scale", "2"});
+  const std::string page = dir_.read("page.html");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(page.find("<code>a&amp;b &lt;1&gt;.tor</code>"), std::string::npos);
+  EXPECT_EQ(page.find("a&b"), std::string::npos);
+  EXPECT_NE(page.find("<code>worked.txt</code>"), std::string::npos);
+  std::size_t drawings = 0;
+  for (std::size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1)) {
+    ++drawings;
+  }
+  EXPECT_EQ(drawings, 2u);
+  EXPECT_NE(page.find(">Axial direction stretched 2 times; the scale bar measures radii</text>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<li>each thickness step of the profile delays 67.51 degrees"),
+            std::string::npos);
+  // Zones 0 to 15, as the report's table gives them.
+  EXPECT_NE(page.find("<tr><td class=\"number\">15</td><td class=\"number\">15.4616</td><td "
+                      "class=\"number\">30.4712</td><td class=\"number\">31.2853</td><td "
+                      "class=\"number\">0.8141</td></tr>\n</tbody>"),
+            std::string::npos);
 }
 
 TEST_F(ShapeProgram, StlIsAClosedSolidOfThePappusVolume) {
@@ -707,12 +820,14 @@ TEST_F(ShapeProgram, BadInputsMakeNoOutput) {
     dir_.write("out.svg", "kept");
     const zltest::ProcessResult result =
         shape({"worked.tor", "--svg", "out.svg", "--stl", "out.stl", "--dxf", "out.dxf",
-               "--openems", "out.xml", "--meep", "out.py", "--info", "--report", "worked.txt"});
+               "--openems", "out.xml", "--meep", "out.py", "--info", "--report", "worked.txt",
+               "--pattern", "pattern.svg", "--pattern-csv", "out.csv", "--html", "out.html"});
     EXPECT_EQ(result.exit_status, 1) << bad.what;
     EXPECT_EQ(result.err, bad.message + "\n") << bad.what;
     EXPECT_EQ(result.out, "") << bad.what;
     EXPECT_EQ(dir_.read("out.svg"), "kept") << bad.what;
-    for (const char* made : {"out.stl", "out.dxf", "out.xml", "out.py"}) {
+    for (const char* made :
+         {"out.stl", "out.dxf", "out.xml", "out.py", "pattern.svg", "out.csv", "out.html"}) {
       EXPECT_FALSE(dir_.exists(made)) << bad.what << ": " << made;
     }
   }
@@ -752,7 +867,12 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{}, "the tor file is missing"},
            {{"worked.tor", "--bogus"}, "unknown option --bogus"},
-           {{"worked.tor"}, "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor or --info"},
+           {{"worked.tor", "--html", "out.stl"},
+            "--html needs --report: the prediction takes the wavelength from the designer's "
+            "report"},
+           {{"worked.tor"},
+            "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --info, "
+            "--pattern, --pattern-csv or --html"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {

@@ -1,0 +1,371 @@
+#!/usr/bin/python3
+"""Loads zonelens-shape's HTML design report in headless Chromium and checks it.
+
+Usage: html_report_browser_check.py ZONELENS ZONELENS_SHAPE SOURCE_DIR
+
+Makes the worked example's report and tor export with the designer, the page
+from them with zonelens-shape --html, and then, through the DevTools protocol
+on a pipe (standard library only):
+  - the page loads with no console message of level error, no uncaught
+    exception, and no request for anything but the page itself;
+  - at 1024 pixels wide, both drawings (the profile and the pattern plot)
+    are laid out at the size their width and height attributes give, and
+    the page is no wider than the window;
+  - a screenshot of the whole page is a 1024 pixels wide PNG in which each
+    drawing's region holds ink: the lens's fill in the profile, the E-plane
+    colour in the pattern plot.
+Before the page, the same checks are tried on two pages made to fail them
+(a console error and an outside image), so that a check that cannot see a
+fault does not pass silently.
+
+Chromium is the program named by the CHROMIUM environment variable, or
+chromium (then chromium-browser) on PATH. It runs with a fresh profile, and
+without its sandbox only when this script runs as root.
+"""
+
+import base64
+import fcntl
+import json
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WINDOW_WIDTH = 1024
+WINDOW_HEIGHT = 768
+TIMEOUT_SECONDS = 60
+
+# Colours the drawings use, as the program writes them.
+LENS_FILL = (0xBC, 0xD7, 0xEE)
+E_PLANE = (0x1C, 0x7E, 0xD6)
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def find_chromium():
+    named = os.environ.get("CHROMIUM")
+    if named:
+        return shutil.which(named) or named
+    for name in ("chromium", "chromium-browser"):
+        found = shutil.which(name)
+        if found:
+            return found
+    sys.exit("html_report_browser_check: no chromium on PATH and CHROMIUM not set")
+
+
+class Browser:
+    """A headless Chromium driven over --remote-debugging-pipe: commands go
+    in on its descriptor 3 and replies come out on its descriptor 4, each a
+    JSON text ended by a NUL byte."""
+
+    def __init__(self, program, scratch):
+        profile_dir = os.path.join(scratch, "profile")
+        self.log_path = os.path.join(scratch, "chromium.log")
+        to_browser_read, to_browser_write = os.pipe()
+        from_browser_read, from_browser_write = os.pipe()
+        arguments = [
+            program, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + profile_dir, "--remote-debugging-pipe",
+            "--window-size=%d,%d" % (WINDOW_WIDTH, WINDOW_HEIGHT),
+        ]
+        if os.geteuid() == 0:
+            arguments.append("--no-sandbox")
+        arguments.append("about:blank")
+
+        # Chromium takes its commands on descriptor 3 and answers on 4. The
+        # pipe ends are first moved above both, so that setting up one of
+        # them cannot close the other; all of them are close-on-exec here.
+        inbound = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD_CLOEXEC, 10)
+        outbound = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD_CLOEXEC, 10)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self.pid = os.posix_spawn(arguments[0], arguments, os.environ, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 2, self.log_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+            (os.POSIX_SPAWN_DUP2, inbound, 3),
+            (os.POSIX_SPAWN_DUP2, outbound, 4),
+        ])
+        os.close(inbound)
+        os.close(outbound)
+        self.commands = os.fdopen(to_browser_write, "wb", buffering=0)
+        self.replies = os.fdopen(from_browser_read, "rb", buffering=0)
+        self.pending = b""
+        self.next_id = 0
+        self.events = []
+
+    def close(self):
+        try:
+            self.send("Browser.close")
+        except (OSError, RuntimeError):
+            pass
+        for _ in range(100):
+            if os.waitpid(self.pid, os.WNOHANG)[0] == self.pid:
+                break
+            time.sleep(0.1)
+        else:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        self.commands.close()
+        self.replies.close()
+
+    def read_message(self):
+        while b"\0" not in self.pending:
+            chunk = self.replies.read(65536)
+            if not chunk:
+                with open(self.log_path, errors="replace") as log:
+                    raise RuntimeError("chromium closed its DevTools pipe; it wrote:\n" + log.read())
+            self.pending += chunk
+        text, self.pending = self.pending.split(b"\0", 1)
+        return json.loads(text)
+
+    def send(self, method, params=None, session=None):
+        """Sends a command and returns its result; events that arrive
+        meanwhile are kept in self.events."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.commands.write(json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.read_message()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            if "method" in reply:
+                self.events.append(reply)
+
+    def wait_for(self, method, session):
+        for index, event in enumerate(self.events):
+            if event["method"] == method and event.get("sessionId") == session:
+                return self.events.pop(index)
+        while True:
+            event = self.read_message()
+            if event.get("method") == method and event.get("sessionId") == session:
+                return event
+            if "method" in event:
+                self.events.append(event)
+
+
+class LoadedPage:
+    """What one page did while it loaded, and what it shows."""
+
+    def __init__(self, browser, url):
+        target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = browser.send("Target.attachToTarget",
+                               {"targetId": target, "flatten": True})["sessionId"]
+        self.browser = browser
+        self.session = session
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            browser.send(domain + ".enable", session=session)
+        browser.send("Emulation.setDeviceMetricsOverride",
+                     {"width": WINDOW_WIDTH, "height": WINDOW_HEIGHT,
+                      "deviceScaleFactor": 1, "mobile": False}, session=session)
+        browser.events = [e for e in browser.events if e.get("sessionId") != session]
+        browser.send("Page.navigate", {"url": url}, session=session)
+        browser.wait_for("Page.loadEventFired", session)
+        # Let anything the load set off run before the page is looked at.
+        self.evaluate("new Promise(done => setTimeout(done, 200))", wait=True)
+        self.errors = []
+        self.requests = []
+        for event in browser.events:
+            if event.get("sessionId") != session:
+                continue
+            method, params = event["method"], event["params"]
+            if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
+                self.errors.append("console.%s: %s" % (
+                    params["type"],
+                    " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])))
+            elif method == "Runtime.exceptionThrown":
+                self.errors.append("exception: " + params["exceptionDetails"].get("text", ""))
+            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+                self.errors.append("log: " + params["entry"]["text"])
+            elif method == "Network.requestWillBeSent":
+                self.requests.append(params["request"]["url"])
+
+    def evaluate(self, expression, wait=False):
+        result = self.browser.send("Runtime.evaluate",
+                                   {"expression": expression, "returnByValue": True,
+                                    "awaitPromise": wait}, session=self.session)
+        if "exceptionDetails" in result:
+            raise RuntimeError("evaluate: " + json.dumps(result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def screenshot(self):
+        height = self.evaluate("document.documentElement.scrollHeight")
+        data = self.browser.send("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": WINDOW_WIDTH, "height": height, "scale": 1},
+        }, session=self.session)["data"]
+        return base64.b64decode(data)
+
+
+def decode_png(data):
+    """The width, height and rows of RGB triples of an 8-bit RGB or RGBA PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace != 0:
+        raise ValueError("PNG of depth %d, colour type %d, interlace %d"
+                         % (depth, colour_type, interlace))
+    channels = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                estimate = left + up - corner
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                nearest = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + nearest) & 0xFF
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])
+        previous = line
+    return width, height, rows
+
+
+def near(colour, wanted, tolerance=24):
+    return sum(abs(a - b) for a, b in zip(colour, wanted)) <= tolerance
+
+
+def region_counts(rows, box, wanted):
+    """Pixels in `box` (left, top, width, height) that are not white, and
+    those near `wanted`."""
+    left, top, width, height = (int(round(v)) for v in box)
+    inked = matching = 0
+    for y in range(max(0, top), min(len(rows), top + height)):
+        row = rows[y]
+        for x in range(max(0, left), min(len(row), left + width)):
+            colour = row[x]
+            if min(colour) < 240:
+                inked += 1
+            if near(colour, wanted):
+                matching += 1
+    return inked, matching
+
+
+def self_check(browser, scratch):
+    """The checks see a console error and an outside request."""
+    bad = os.path.join(scratch, "bad.html")
+    with open(bad, "w") as page:
+        page.write("<!DOCTYPE html><title>bad</title><img src=\"http://127.0.0.1:9/x.png\">"
+                   "<script>console.error(\"made to fail\")</script>")
+    loaded = LoadedPage(browser, "file://" + bad)
+    check(any("made to fail" in error for error in loaded.errors),
+          "self-check: a console error went unseen: %r" % loaded.errors)
+    check(any(url.startswith("http://127.0.0.1:9/") for url in loaded.requests),
+          "self-check: an outside request went unseen: %r" % loaded.requests)
+
+
+def make_page(zonelens, shape, source_dir, scratch):
+    with open(os.path.join(source_dir, "examples", "worked.ans"), "rb") as answers:
+        with open(os.path.join(scratch, "worked.ans"), "wb") as copy:
+            copy.write(answers.read())
+    subprocess.run([zonelens], input=b"1\nworked.ans\n", cwd=scratch, check=True,
+                   stdout=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--html", "worked.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS)
+    return os.path.join(scratch, "worked.html")
+
+
+def check_page(browser, path):
+    with open(path, encoding="utf-8") as page:
+        text = page.read()
+    declared = [(float(w), float(h)) for w, h in re.findall(
+        r'<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="([0-9.]+)" '
+        r'height="([0-9.]+)"', text)]
+    check(len(declared) == 2, "expected two drawings, found %d" % len(declared))
+
+    loaded = LoadedPage(browser, "file://" + os.path.abspath(path))
+    check(not loaded.errors, "console errors: %r" % loaded.errors)
+    page_url = "file://" + os.path.abspath(path)
+    outside = [url for url in loaded.requests if url != page_url]
+    check(not outside, "requests beyond the page: %r" % outside)
+
+    boxes = loaded.evaluate(
+        "JSON.stringify([...document.querySelectorAll('svg')].map(svg => {"
+        " const box = svg.getBoundingClientRect();"
+        " return [box.left + window.scrollX, box.top + window.scrollY, box.width, box.height];"
+        "}))")
+    boxes = json.loads(boxes)
+    check(len(boxes) == 2, "the browser shows %d drawings, not 2" % len(boxes))
+    for (left, top, width, height), (want_width, want_height) in zip(boxes, declared):
+        check(abs(width - want_width) < 0.5 and abs(height - want_height) < 0.5,
+              "a drawing laid out %.2f x %.2f, not %.2f x %.2f"
+              % (width, height, want_width, want_height))
+        check(left >= 0 and left + width <= WINDOW_WIDTH,
+              "a drawing runs outside the window: left %.1f, width %.1f" % (left, width))
+    page_width = loaded.evaluate("document.documentElement.scrollWidth")
+    check(page_width <= WINDOW_WIDTH, "the page is %d pixels wide" % page_width)
+
+    width, height, rows = decode_png(loaded.screenshot())
+    check(width == WINDOW_WIDTH, "the screenshot is %d pixels wide" % width)
+    document_height = loaded.evaluate("document.documentElement.scrollHeight")
+    check(height == document_height,
+          "the screenshot is %d pixels high, the page %d" % (height, document_height))
+    for box, colour, what in zip(boxes, (LENS_FILL, E_PLANE), ("profile", "pattern")):
+        inked, matching = region_counts(rows, box, colour)
+        area = box[2] * box[3]
+        check(inked > 0.01 * area, "the %s drawing is blank: %d inked pixels" % (what, inked))
+        check(matching > 200, "the %s drawing lacks its colour %r: %d pixels"
+              % (what, colour, matching))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    zonelens, shape, source_dir = sys.argv[1:]
+    scratch = tempfile.mkdtemp(prefix="zonelens-html-")
+    browser = None
+    try:
+        page = make_page(zonelens, shape, source_dir, scratch)
+        browser = Browser(find_chromium(), scratch)
+        self_check(browser, scratch)
+        check_page(browser, page)
+    finally:
+        if browser:
+            browser.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+    for failure in failures:
+        print("FAILED: " + failure)
+    if failures:
+        sys.exit(1)
+    print("the HTML report loads cleanly and shows both drawings at their size")
+
+
+if __name__ == "__main__":
+    main()
