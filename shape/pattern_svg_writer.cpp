@@ -26,12 +26,15 @@ constexpr double kTickLength = 6.0;
 constexpr double kBeamwidthsShown = 10.0;
 constexpr double kAngleTicks = 8.0;
 constexpr double kWidestAngle = 180.0;
-// The gain axis: 50 dB below a whole 5 dB above the peak, a grid line
+// The gain axis: 60 dB below a whole 5 dB above the peak, a grid line
 // every 10 dB.
-constexpr double kGainSpan = 50.0;
+constexpr double kGainSpan = 60.0;
 constexpr double kGainRounding = 5.0;
 constexpr double kGainTick = 10.0;
 constexpr double kHalfPowerDb = -3.0;
+// Beamwidths with three significant digits, from wide beams to the
+// hundredths of a degree of the largest lenses.
+constexpr int kWidthDigits = 3;
 
 constexpr std::string_view kInkColour = "#212529";
 constexpr std::string_view kGridColour = "#dee2e6";
@@ -179,7 +182,7 @@ void put_marks(std::ostream& out, const Axes& axes, const optics::LensPerformanc
     const double x = axes.x(width / 2.0);
     put_svg_line(out, x, half_power_y - kTickLength, x, half_power_y + kTickLength, plane.colour);
     widths += std::string(widths.empty() ? "" : ", ") + plane.plane + " " +
-              fixed_text(width, 2) + " deg";
+              significant_text(width, kWidthDigits) + " deg";
   }
   if (widest > 0.0) {
     put_svg_line(out, axes.x(0.0), half_power_y, axes.x(widest / 2.0), half_power_y, kInkColour,

@@ -1,5 +1,5 @@
 // The pattern plot: its size, the angle range it shows (ten beamwidths,
-// rounded up to a tick), the gain axis (50 dB under a whole 5 dB above the
+// rounded up to a tick), the gain axis (60 dB under a whole 5 dB above the
 // peak), the four cuts in their colours and dashes mapped onto the axes,
 // gains below the axis drawn on it, the -3 dB and sidelobe marks, the
 // axis labels and the legend.
@@ -93,13 +93,13 @@ TEST(PatternSvgWriter, AnglesToTenBeamwidthsAndFiftyDecibels) {
   }
   EXPECT_TRUE(has_text(svg, "Shown from 0 to 25 degrees off the axis; the prediction reaches "
                             "180 degrees"));
-  // The peak 39 dBi (the reference's) rounds up to 40; the axis runs 50 dB
+  // The peak 39 dBi (the reference's) rounds up to 40; the axis runs 60 dB
   // down from there, a tick every 10.
-  for (const char* tick : {"-10", "0", "10", "20", "30", "40"}) {
+  for (const char* tick : {"-20", "-10", "0", "10", "20", "30", "40"}) {
     EXPECT_TRUE(has_text(svg, tick)) << tick;
   }
   EXPECT_FALSE(has_text(svg, "50"));
-  EXPECT_FALSE(has_text(svg, "-20"));
+  EXPECT_FALSE(has_text(svg, "-30"));
 }
 
 TEST(PatternSvgWriter, CutsOnTheAxes) {
@@ -116,7 +116,7 @@ TEST(PatternSvgWriter, CutsOnTheAxes) {
       {kEPlaneColour, true}, {kHPlaneColour, true}, {kEPlaneColour, false},
       {kHPlaneColour, false}};
   // The on-axis gains, 39, 38.5, 38 and 37.5 dBi, lie 1, 1.5, 2 and 2.5 dB
-  // under the top of 40.
+  // under the top of 40, of the 60 that the frame spans.
   const double drop_db[] = {1.0, 1.5, 2.0, 2.5};
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     EXPECT_EQ(cuts[i].colour, expected[i].first) << i;
@@ -126,7 +126,7 @@ TEST(PatternSvgWriter, CutsOnTheAxes) {
     EXPECT_NEAR(cuts[i].points.front().x, left, 0.006);
     EXPECT_NEAR(cuts[i].points.back().x, left + width, 0.006);
     EXPECT_NEAR(cuts[i].points[4].x, left + width / 25.0, 0.006);
-    EXPECT_NEAR(cuts[i].points.front().y, top + height * drop_db[i] / 50.0, 0.006) << i;
+    EXPECT_NEAR(cuts[i].points.front().y, top + height * drop_db[i] / 60.0, 0.006) << i;
     for (const Point& point : cuts[i].points) {
       EXPECT_GE(point.y, top - 0.006);
       EXPECT_LE(point.y, top + height + 0.006);
@@ -154,12 +154,16 @@ TEST(PatternSvgWriter, GainsBelowTheAxisAndBeyondTheEdgeAreDrawnOnIt) {
 TEST(PatternSvgWriter, HalfPowerAndSidelobeMarks) {
   const std::string svg = plot_of(airy_prediction());
   EXPECT_TRUE(has_text(svg, "-3 dB width: E 1.96 deg, H 2.10 deg"));
+  // Three significant digits, however narrow the beam.
+  optics::Prediction narrow = airy_prediction();
+  narrow.designed.e_figures.beamwidth_deg = 0.008304;
+  EXPECT_TRUE(has_text(plot_of(narrow), "-3 dB width: E 0.00830 deg, H 2.10 deg"));
   EXPECT_TRUE(has_text(svg, "first sidelobe: E -17.6 dB, H -20.0 dB"));
   // The marks are the lens's: -3 dB under its 38 dBi, at 35 dBi, the
-  // sidelobes at 20.43 and 18 dBi; the frame spans 50 dB.
+  // sidelobes at 20.43 and 18 dBi; the frame spans 60 dB.
   const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
   const double top = number(svg, "y", frame);
-  const double db = number(svg, "height", frame) / 50.0;
+  const double db = number(svg, "height", frame) / 60.0;
   const double left = number(svg, "x", frame);
   const double degree = number(svg, "width", frame) / 25.0;
   std::vector<std::pair<std::string, double>> levels;
