@@ -42,7 +42,9 @@ It prints the forward gain and, in each plane, the -3 dB width and the
 first sidelobe. It writes the pattern to FILE (by default this script's
 name with .csv, or with -feed.csv for --feed-only): a header row, then one
 row per angle off the axis from 0 to 90 degrees, with the angle (degrees),
-the E-plane gain (dBi) and the H-plane gain (dBi). The time grows as the
+the E-plane gain (dBi) and the H-plane gain (dBi), the columns named as
+zonelens-shape --pattern-csv names them for this lens (or "feed_" for
+the feed alone), without the reference lens's columns. The time grows as the
 cube of the resolution; 30 cells per wavelength are enough for about
 0.2 dB.
 """
@@ -215,7 +217,8 @@ def main():
 
     if mp.am_master():
         with open(arguments.csv, "w") as csv:
-            csv.write("angle_deg,e_plane_dbi,h_plane_dbi\n")
+            name = "feed" if arguments.feed_only else LENS
+            csv.write("angle_deg,%s_e_plane_dbi,%s_h_plane_dbi\n" % (name, name))
             for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                 csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
@@ -240,7 +243,8 @@ if __name__ == "__main__":
 }  // namespace
 
 void write_meep(std::ostream& out, const MeepLens& lens) {
-  out << kScriptHead << "# The lens. Lengths in " << lens.unit_name << ".\n"
+  out << kScriptHead << "# The " << lens.lens << " lens. Lengths in " << lens.unit_name << ".\n"
+      << "LENS = \"" << lens.lens << "\"\n"
       << "WAVELENGTH = " << shortest_text(lens.wavelength) << "\n"
       << "PERMITTIVITY = " << shortest_text(lens.permittivity) << "\n"
       << "# The zones as rings of lens material: inner radius, outer radius, and the\n"

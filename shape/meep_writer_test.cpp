@@ -36,10 +36,11 @@ TEST(MeepWriter, DataBlockOfTheTwoZoneLens) {
   mesh.axis_offset = 2.0;
   const Profile profile = Profile::from_mesh(mesh, "lens.tor");
   const std::string script = script_of(
-      {lens_annuli(profile, 2.0, "lens.tor"), mesh.permittivity, 0.0254, "in"});
+      {"designed", lens_annuli(profile, 2.0, "lens.tor"), mesh.permittivity, 0.0254, "in"});
   EXPECT_TRUE(script.starts_with("#!/usr/bin/python3\n\"\"\"Full-wave check of a zoned"));
-  EXPECT_EQ(block_of(script, "# The lens."),
-            "# The lens. Lengths in in.\n"
+  EXPECT_EQ(block_of(script, "# The designed lens."),
+            "# The designed lens. Lengths in in.\n"
+            "LENS = \"designed\"\n"
             "WAVELENGTH = 0.0254\n"
             "PERMITTIVITY = 2.5\n"
             "# The zones as rings of lens material: inner radius, outer radius, and the\n"
@@ -55,7 +56,8 @@ TEST(MeepWriter, ZoneFiguresAsTheTorFileHoldsThem) {
   // Single-precision figures of five digits, as the tor file's nodes give
   // them, come out as those digits and not as the nearest double's.
   const std::string script =
-      script_of({{{0.0, 3.88100004196167, 30.0, 31.756999969482422},
+      script_of({"corrected",
+                 {{0.0, 3.88100004196167, 30.0, 31.756999969482422},
                   {3.88100004196167, 5.5, 30.156999588012695, 31.599000930786133}},
                  2.55,
                  1.0,
@@ -65,7 +67,8 @@ TEST(MeepWriter, ZoneFiguresAsTheTorFileHoldsThem) {
             "    (0, 3.881, 30, 31.757),\n"
             "    (3.881, 5.5, 30.157, 31.599),\n"
             "]\n");
-  EXPECT_NE(script.find("\nWAVELENGTH = 1\nPERMITTIVITY = 2.55\n"), std::string::npos);
+  EXPECT_NE(script.find("\nLENS = \"corrected\"\nWAVELENGTH = 1\nPERMITTIVITY = 2.55\n"),
+            std::string::npos);
 }
 
 TEST(MeepWriter, PythonCompilesTheScript) {
@@ -74,7 +77,7 @@ TEST(MeepWriter, PythonCompilesTheScript) {
       ::testing::TempDir() + "meep_writer_test_" + std::to_string(getpid()) + ".py";
   {
     std::ofstream file(path);
-    file << script_of({{{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+    file << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
   }
   const std::string command =
       "/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' " + path;

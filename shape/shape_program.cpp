@@ -127,7 +127,8 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
       }
     }
     if (options.meep_path) {
-      meep_lens = MeepLens{lens_annuli(*profile, mesh->axis_offset, options.tor_path),
+      meep_lens = MeepLens{options.corrected_steps ? "corrected" : "designed",
+                           lens_annuli(*profile, mesh->axis_offset, options.tor_path),
                            mesh->permittivity, design->wavelength,
                            std::string(mesh->unit.name)};
     }

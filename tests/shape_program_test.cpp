@@ -740,37 +740,53 @@ TEST_F(ShapeProgram, DxfReadsInEzdxf) {
   EXPECT_EQ(read_back, expected_corners(dir_.read("worked.tor")));
 }
 
-TEST_F(ShapeProgram, MeepScriptLoadsWithTheWorkedExample) {
-  make({"worked.tor", "--meep", "worked.py", "--report", "worked.txt"});
+TEST_F(ShapeProgram, MeepScriptOfTheWorkedExample) {
+  // The lens that a meep script defines: its name, wavelength, permittivity
+  // and zone count, then its first five zones and its last, one a line.
   // Loaded as a module, the script defines its lens and runs nothing.
-  const zltest::ProcessResult python = run(
-      kPython,
-      {"-c",
-       "import importlib.util, sys\n"
-       "spec = importlib.util.spec_from_file_location('lens', sys.argv[1])\n"
-       "lens = importlib.util.module_from_spec(spec)\n"
-       "spec.loader.exec_module(lens)\n"
-       "print(lens.WAVELENGTH, lens.PERMITTIVITY, len(lens.ZONES))\n"
-       "for zone in lens.ZONES[:5] + lens.ZONES[-1:]:\n"
-       "  print(*zone)\n",
-       "worked.py"});
-  ASSERT_EQ(python.exit_status, 0) << python.err;
-  // meep adds its own lines when the interpreter ends.
-  std::vector<std::string> lines = lines_of(python.out);
-  ASSERT_GE(lines.size(), 7u) << python.out;
-  lines.resize(7);
+  const auto meep_lens_of = [&](const std::string& script) {
+    const zltest::ProcessResult python = run(
+        kPython,
+        {"-c",
+         "import importlib.util, sys\n"
+         "spec = importlib.util.spec_from_file_location('lens', sys.argv[1])\n"
+         "lens = importlib.util.module_from_spec(spec)\n"
+         "spec.loader.exec_module(lens)\n"
+         "print(lens.LENS, lens.WAVELENGTH, lens.PERMITTIVITY, len(lens.ZONES))\n"
+         "for zone in lens.ZONES[:5] + lens.ZONES[-1:]:\n"
+         "  print(*zone)\n",
+         script});
+    EXPECT_EQ(python.exit_status, 0) << python.err;
+    // meep adds its own lines when the interpreter ends.
+    std::vector<std::string> lines = lines_of(python.out);
+    if (lines.size() > 7) lines.resize(7);
+    return lines;
+  };
+  make({"worked.tor", "--meep", "worked.py", "--report", "worked.txt"});
   // Zones 0 to 14 from the axis to the rim, in the tor file's five digits;
   // zone 15 is the rim itself. Every cycle of four starts again at the
   // plate thickness.
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                                      "1 2.55 15",
-                                      "0 3.881 30 31.757",
-                                      "3.881 5.5 30.157 31.599",
-                                      "5.5 6.75 30.314 31.442",
-                                      "6.75 7.8102 30.471 31.285",
-                                      "7.8102 8.75 30 31.757",
-                                      "14.908 15.462 30.314 31.442",
-                                  }));
+  EXPECT_EQ(meep_lens_of("worked.py"), (std::vector<std::string>{
+                                           "designed 1 2.55 15",
+                                           "0 3.881 30 31.757",
+                                           "3.881 5.5 30.157 31.599",
+                                           "5.5 6.75 30.314 31.442",
+                                           "6.75 7.8102 30.471 31.285",
+                                           "7.8102 8.75 30 31.757",
+                                           "14.908 15.462 30.314 31.442",
+                                       }));
+  // With steps of lambda/(P (n - 1)) = 0.41885, half on each face, the
+  // thinnest zone is the minimum thickness 0.5.
+  make({"worked.tor", "--meep", "corrected.py", "--report", "worked.txt", "--corrected-steps"});
+  EXPECT_EQ(meep_lens_of("corrected.py"), (std::vector<std::string>{
+                                           "corrected 1 2.55 15",
+                                           "0 3.881 30 31.757",
+                                           "3.881 5.5 30.209 31.547",
+                                           "5.5 6.75 30.419 31.338",
+                                           "6.75 7.8102 30.628 31.128",
+                                           "7.8102 8.75 30 31.757",
+                                           "14.908 15.462 30.419 31.338",
+                                       }));
 }
 
 struct BadInput {
