@@ -2,7 +2,8 @@
 # through them; `make install PREFIX=...` installs them and `make uninstall`
 # removes them again; `make test` builds everything and runs every test, in
 # the release build and in the sanitizer build; `make fuzz` runs each fuzz
-# target for a bounded time. Each first runs setup/prerequisites.sh for what
+# target for a bounded time; `make verify` runs the long full-wave check of
+# the worked example. Each first runs setup/prerequisites.sh for what
 # it needs: it installs missing packages as root, and otherwise names them
 # and stops.
 JOBS ?= $(shell nproc)
@@ -11,12 +12,13 @@ SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 
-.PHONY: all build build-tests build-sanitize run install uninstall test bench fuzz clean \
-  prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench
+.PHONY: all build build-tests build-sanitize run install uninstall test bench fuzz verify clean \
+  prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench \
+  prerequisites-verify
 
 all: build
 
-prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench:
+prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench prerequisites-verify:
 	@setup/prerequisites.sh $(@:prerequisites-%=%)
 
 # The two programs alone.
@@ -76,6 +78,13 @@ bench: prerequisites-bench
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	for program in $(BENCH_BUILD)/bench/*_bench; do $$program || exit 1; done
 	$(BENCH_BUILD)/bench/whole_run $(BENCH_BUILD)/zonelens $(BENCH_BUILD)/bench/copy_limit
+
+# The long full-wave check: the worked example in meep at 30 and 40 cells
+# per wavelength under both step rules, against physical optics (tens of
+# minutes; progress every half minute; logs and patterns in $(BUILD)/verify).
+verify: build prerequisites-verify
+	/usr/bin/python3 fullwave/verify.py --designer $(BUILD)/zonelens \
+	  --shape $(BUILD)/zonelens-shape --answers examples/worked.ans --work $(BUILD)/verify
 
 # The libFuzzer targets of fuzz/, each for FUZZ_SECONDS, in a clang build of
 # their own. Each starts from its seed corpus in fuzz/corpus/<target>/ and

@@ -2,13 +2,14 @@
 # Checks that this machine has what a make target needs, before anything is
 # built:
 #
-#   setup/prerequisites.sh build|test|fuzz|bench
+#   setup/prerequisites.sh build|test|fuzz|bench|verify
 #
 #   build  the two programs: a C++20 compiler, CMake and make
 #   test   the build, GoogleTest and the tools the tests run on the
 #          programs' output
 #   fuzz   the build, clang and its libFuzzer run-time
 #   bench  the build, Google Benchmark and GNU time
+#   verify the build and meep's Python module (either of its builds)
 #
 # Each package is looked for by what the build or a test uses of it (a
 # command, a header, a Python module of /usr/bin/python3, the interpreter
@@ -54,7 +55,8 @@ case "${1:-}" in
                   python3-openems python3-ezdxf man-db chromium python3-meep) ;;
   fuzz) packages=("${build_packages[@]}" clang libclang-rt-14-dev) ;;
   bench) packages=("${build_packages[@]}" libbenchmark-dev time) ;;
-  *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
+  verify) packages=("${build_packages[@]}" python3-meep) ;;
+  *) echo "usage: $0 build|test|fuzz|bench|verify" >&2; exit 2 ;;
 esac
 read -r -a extra <<<"${ZONELENS_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
