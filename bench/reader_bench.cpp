@@ -21,7 +21,6 @@ class AnswerSource final : public textio::RecordSource {
     next_ = (next_ + 1) % std::size(kAnswers);
     return true;
   }
-  int channel_number() const override { return 50; }
 
  private:
   static constexpr std::string_view kAnswers[] = {
@@ -45,8 +44,8 @@ void BM_FreeFormReadOfDesignAnswers(benchmark::State& state) {
   const std::size_t item_counts[] = {1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
   for (auto _ : state) {
     for (std::size_t read = 0; read < std::size(reads); ++read) {
-      textio::read_free_form(
-          source, std::span<const textio::ReadItem>(reads[read], item_counts[read]));
+      benchmark::DoNotOptimize(textio::read_free_form(
+          source, std::span<const textio::ReadItem>(reads[read], item_counts[read])));
     }
     benchmark::DoNotOptimize(permittivity);
     benchmark::DoNotOptimize(distance);

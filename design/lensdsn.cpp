@@ -3,7 +3,7 @@
 #include "design/design_report.h"
 #include "design/zone_geometry.h"
 #include "export/torexp.h"
-#include "textio/free_form_read.h"
+#include "textio/channel_read.h"
 #include "textio/channel_write.h"
 
 namespace zonelens {

@@ -5,7 +5,7 @@
 #include "design/lensdsn.h"
 #include "driver/lens_design.h"
 #include "textio/channel_table.h"
-#include "textio/free_form_read.h"
+#include "textio/channel_read.h"
 #include "textio/channel_write.h"
 
 namespace zonelens {

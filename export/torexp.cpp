@@ -6,7 +6,7 @@
 #include "export/tor_writer.h"
 #include "textio/channel_table.h"
 #include "textio/failure.h"
-#include "textio/free_form_read.h"
+#include "textio/channel_read.h"
 #include "textio/channel_write.h"
 
 namespace zonelens {

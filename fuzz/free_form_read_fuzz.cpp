@@ -25,6 +25,7 @@
 #include "fuzz/captured_output.h"
 #include "fuzz/memory_file.h"
 #include "tests/documented_ending.h"
+#include "textio/channel_read.h"
 #include "textio/failure_trap.h"
 #include "textio/free_form_read.h"
 #include "textio/input_stream.h"
@@ -40,7 +41,6 @@ class FileRecords final : public textio::RecordSource {
   bool next_record(std::string_view& record) override {
     return stream_.next_record(record);
   }
-  int channel_number() const override { return kChannel; }
 
  private:
   textio::InputStream stream_;
@@ -94,7 +94,9 @@ Outcome read_statements(std::string_view bytes,
         statements[s] == Statement::kInteger ? std::vector<textio::ReadItem>{integer}
         : statements[s] == Statement::kReal  ? std::vector<textio::ReadItem>{reals[0]}
                                              : std::vector<textio::ReadItem>{reals[0], reals[1]};
-    const auto ended = textio::ending_of([&] { textio::read_free_form(records, items); });
+    const auto ended = textio::ending_of([&] {
+      textio::end_run_unless_read(textio::read_free_form(records, items), kChannel);
+    });
     outcome.bits[s][0] = statements[s] == Statement::kInteger
                              ? static_cast<std::uint32_t>(integer)
                              : std::bit_cast<std::uint32_t>(reals[0]);

@@ -110,7 +110,6 @@ class Channel final : public RecordSink, public RecordSource {
     return is_console_output() ? kConsoleRecordLimit : kFileRecordLimit;
   }
 
-  int channel_number() const override { return number_; }
 
   bool next_record(std::string_view& record) override;
 

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "textio/channel_table.h"
-#include "textio/failure.h"
 #include "textio/numeric_token.h"
 
 namespace textio {
@@ -19,6 +17,11 @@ struct ValueToken {
   Kind kind = Kind::kNull;
   std::string_view text;  // kNumeric: the number, valid within the record
   bool truth = false;     // kLogical
+};
+
+// What stops a statement's scan before its items are served.
+struct ScanStopped {
+  ReadStatus status;
 };
 
 // The scan of one free-form read statement.
@@ -42,12 +45,12 @@ class FreeFormScanner {
   }
 
  private:
-  [[noreturn]] void fail_with(Condition condition) {
-    fail(condition, source_.channel_number());
-  }
+  // Stops the whole statement: the scan unwinds to read_free_form, which
+  // returns the status, so nothing of the stop leaves this file.
+  [[noreturn]] void fail_with(ReadStatus status) { throw ScanStopped{status}; }
 
   void next_record_or_fail() {
-    if (!source_.next_record(record_)) fail_with(Condition::kEndOfFile);
+    if (!source_.next_record(record_)) fail_with(ReadStatus::kEndOfFile);
     pos_ = 0;
     separator_allowed_ = false;
   }
@@ -85,15 +88,15 @@ class FreeFormScanner {
     if (c == '(') return scan_pair();
     const std::string_view token = take_token();
     const std::size_t star = token.find('*');
-    if (!starts_a_form(token[0])) fail_with(Condition::kSyntaxError);
+    if (!starts_a_form(token[0])) fail_with(ReadStatus::kSyntaxError);
     if (star == std::string_view::npos) return plain_value(token);
     const std::string_view count = token.substr(0, star);
     long long repeats = 0;
     for (char digit : count) {
-      if (digit < '0' || digit > '9') fail_with(Condition::kConversionError);
+      if (digit < '0' || digit > '9') fail_with(ReadStatus::kConversionError);
       repeats = std::min(repeats * 10 + (digit - '0'), 1000000LL);
     }
-    if (repeats == 0) fail_with(Condition::kConversionError);
+    if (repeats == 0) fail_with(ReadStatus::kConversionError);
     // The repeated value starts right after the star, in any form.
     pos_ -= token.size() - star - 1;
     ValueToken value;
@@ -105,7 +108,7 @@ class FreeFormScanner {
         value = scan_pair();
       } else {
         const std::string_view rest = take_token();
-        if (!starts_a_form(rest[0])) fail_with(Condition::kSyntaxError);
+        if (!starts_a_form(rest[0])) fail_with(ReadStatus::kSyntaxError);
         value = plain_value(rest);
       }
     }
@@ -146,7 +149,7 @@ class FreeFormScanner {
     }
     const NumericToken numeric = lex_numeric_token(token);
     if (numeric.status == TokenStatus::kSyntaxError) {
-      fail_with(Condition::kSyntaxError);
+      fail_with(ReadStatus::kSyntaxError);
     }
     value.kind = ValueToken::Kind::kNumeric;
     value.text = token;
@@ -194,7 +197,7 @@ class FreeFormScanner {
       const std::string_view part = record_.substr(start, pos_ - start);
       skip_blanks();
       if (part.empty() || pos_ == record_.size() || record_[pos_] != follower) {
-        fail_with(Condition::kSyntaxError);
+        fail_with(ReadStatus::kSyntaxError);
       }
       ++pos_;
       return part;
@@ -202,11 +205,11 @@ class FreeFormScanner {
     const std::string_view first = take_part(',');
     const std::string_view second = take_part(')');
     if (lex_numeric_token(second).status == TokenStatus::kSyntaxError) {
-      fail_with(Condition::kSyntaxError);
+      fail_with(ReadStatus::kSyntaxError);
     }
     const NumericToken numeric = lex_numeric_token(first);
     if (numeric.status == TokenStatus::kSyntaxError) {
-      fail_with(Condition::kSyntaxError);
+      fail_with(ReadStatus::kSyntaxError);
     }
     ValueToken value;
     value.kind = ValueToken::Kind::kNumeric;
@@ -220,7 +223,7 @@ class FreeFormScanner {
       case ValueToken::Kind::kNull:
         return;
       case ValueToken::Kind::kCharacter:
-        fail_with(Condition::kConversionError);
+        fail_with(ReadStatus::kConversionError);
       case ValueToken::Kind::kLogical:
         if (item.is_integer()) {
           item.integer() = value.truth ? -1 : 0;
@@ -235,7 +238,7 @@ class FreeFormScanner {
           status = item.is_integer() ? convert_to_integer(numeric, item.integer())
                                      : convert_to_real(numeric, item.real());
         }
-        if (status != TokenStatus::kValid) fail_with(Condition::kConversionError);
+        if (status != TokenStatus::kValid) fail_with(ReadStatus::kConversionError);
         return;
       }
     }
@@ -253,32 +256,27 @@ class FreeFormScanner {
 
 }  // namespace
 
-void read_free_form(RecordSource& source, std::span<const ReadItem> items) {
-  FreeFormScanner scanner(source);
-  for (const ReadItem& item : items) scanner.serve(item);
-}
-
-void read_free_form(int channel, std::initializer_list<ReadItem> items) {
-  read_free_form(channel_source(channel),
-                 std::span<const ReadItem>(items.begin(), items.size()));
-}
-
-void read_file_name(RecordSource& source, std::span<char> field,
-                    int name_for) {
-  std::string_view record;
-  if (!source.next_record(record)) {
-    fail(Condition::kEndOfFile, source.channel_number());
+ReadStatus read_free_form(RecordSource& source,
+                          std::span<const ReadItem> items) {
+  try {
+    FreeFormScanner scanner(source);
+    for (const ReadItem& item : items) scanner.serve(item);
+  } catch (const ScanStopped& stopped) {
+    return stopped.status;
   }
+  return ReadStatus::kRead;
+}
+
+ReadStatus read_file_name(RecordSource& source, std::span<char> field) {
+  std::string_view record;
+  if (!source.next_record(record)) return ReadStatus::kEndOfFile;
   const std::size_t taken = std::min(record.size(), field.size());
   if (record.find_first_not_of(' ', taken) != std::string_view::npos) {
-    fail_with_value(Condition::kFileNameTooLong, name_for);
+    return ReadStatus::kNameTooLong;
   }
   std::memcpy(field.data(), record.data(), taken);
   std::memset(field.data() + taken, ' ', field.size() - taken);
-}
-
-void read_file_name(int channel, std::span<char> field, int name_for) {
-  read_file_name(channel_source(channel), field, name_for);
+  return ReadStatus::kRead;
 }
 
 }  // namespace textio

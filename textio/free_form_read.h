@@ -1,12 +1,11 @@
 // Reads of answers: the free-form read of numbers (values separated by
 // blanks, tabs or commas, on one record or several; a slash or an empty
 // value leaves an item as it was; r*v repeats), and the formatted read of
-// one Aw field (a file name).
+// one Aw field (a file name). What stops a read is reported to the caller.
 #ifndef ZONELENS_TEXTIO_FREE_FORM_READ_H_
 #define ZONELENS_TEXTIO_FREE_FORM_READ_H_
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 
 #include "textio/record_source.h"
@@ -29,19 +28,27 @@ class ReadItem {
   float* real_ = nullptr;
 };
 
+// How a read statement ended: every item served, or what stopped it (the
+// items served before keep their new values).
+enum class ReadStatus {
+  kRead,
+  kEndOfFile,        // no record left
+  kSyntaxError,      // a value that breaks the notation
+  kConversionError,  // a value that has no value of its item's type
+  kNameTooLong,      // a file name that goes on past its field
+};
+
 // One free-form read statement: starts with the next record, serves the
-// items in order and discards the rest of its last record. The end of the
-// file, a syntax error or a conversion error ends the run.
-void read_free_form(RecordSource& source, std::span<const ReadItem> items);
-void read_free_form(int channel, std::initializer_list<ReadItem> items);
+// items in order and discards the rest of its last record.
+[[nodiscard]] ReadStatus read_free_form(RecordSource& source,
+                                        std::span<const ReadItem> items);
 
 // One formatted read of a file name in an Aw field: the first field.size()
 // characters of the next record, filled up with blanks. A name that goes on
 // past the field with anything but blanks would open some other file, so
-// it ends the run, naming `name_for`, the channel the name is for. The end
-// of the file ends the run too.
-void read_file_name(RecordSource& source, std::span<char> field, int name_for);
-void read_file_name(int channel, std::span<char> field, int name_for);
+// it is refused.
+[[nodiscard]] ReadStatus read_file_name(RecordSource& source,
+                                        std::span<char> field);
 
 }  // namespace textio
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "textio/channel_read.h"
 #include "textio/failure.h"
 #include "textio/failure_trap.h"
 
@@ -29,7 +30,6 @@ class LineSource final : public RecordSource {
     return true;
   }
 
-  int channel_number() const override { return 50; }
 
   std::size_t records_used() const { return next_; }
 
@@ -38,8 +38,9 @@ class LineSource final : public RecordSource {
   std::size_t next_ = 0;
 };
 
-// How a read statement ended: nullopt when it returned, else the
-// condition that ended the run.
+// How a read statement ended: nullopt when it read every item, else the
+// condition that the run ends with for what stopped it (a file name read
+// for channel 66).
 using Failure = std::optional<Condition>;
 
 template <typename Action>
@@ -50,11 +51,13 @@ Failure failure_of(Action&& action) {
 }
 
 Failure read(LineSource& source, std::span<const ReadItem> items) {
-  return failure_of([&] { read_free_form(source, items); });
+  const ReadStatus status = read_free_form(source, items);
+  return failure_of([&] { end_run_unless_read(status, 50); });
 }
 
 Failure read_field(LineSource& source, std::span<char> field) {
-  return failure_of([&] { read_file_name(source, field, 66); });
+  const ReadStatus status = read_file_name(source, field);
+  return failure_of([&] { end_run_unless_read(status, 50, 66); });
 }
 
 // The records of a case, for failure messages.

@@ -14,9 +14,6 @@ class RecordSource {
   // Delivers the next record, without its line end; the view stays valid
   // until the next call. False when no record is left (end of file).
   virtual bool next_record(std::string_view& record) = 0;
-
-  // The channel number that a failure of a read from this source names.
-  virtual int channel_number() const = 0;
 };
 
 }  // namespace textio
