@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "design/zone_geometry.h"
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 #include "export/tor_writer.h"
 
 namespace zlbench {

@@ -1,6 +1,6 @@
 #include "design/design_report.h"
 
-#include "textio/channel_write.h"
+#include "dialogue/dialogue.h"
 
 namespace zonelens {
 

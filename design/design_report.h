@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 #include "textio/record_format.h"
 
 namespace zonelens {

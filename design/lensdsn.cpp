@@ -2,9 +2,8 @@
 
 #include "design/design_report.h"
 #include "design/zone_geometry.h"
+#include "dialogue/dialogue.h"
 #include "export/torexp.h"
-#include "textio/channel_read.h"
-#include "textio/channel_write.h"
 
 namespace zonelens {
 namespace {
@@ -26,15 +25,6 @@ constexpr textio::RecordFormat kExportOffer{
 
 // The answer to the export offer, kept from design to design.
 std::int32_t export_answer = 0;
-
-// Asks one question and reads its answer into the record; in answer-file
-// mode the answer is echoed as the record now holds it.
-template <typename... Fields>
-void ask(const textio::RecordFormat& prompt, Fields&... fields) {
-  textio::write(kConsoleOut, prompt);
-  textio::read_free_form(INPUTL, {fields...});
-  if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {fields...});
-}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #ifndef ZONELENS_DESIGN_LENSDSN_H_
 #define ZONELENS_DESIGN_LENSDSN_H_
 
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 
 namespace zonelens {
 

@@ -1,5 +1,7 @@
 #include "design/zone_geometry.h"
 
+#include <string>
+
 #include "textio/arithmetic.h"
 #include "textio/failure.h"
 
@@ -58,7 +60,10 @@ void settle_zone_count(LensDesign& d) {
   }
   if (!found) d.zone_count = offset_zone(estimate, 2);
   if (d.zone_count > kMaxZone) {
-    textio::fail_with_value(textio::Condition::kZoneCountTooLarge, d.zone_count);
+    textio::fail_with_message(
+        textio::Condition::kZoneCountTooLarge,
+        "zone count " + std::to_string(d.zone_count) + " exceeds the " +
+            std::to_string(kMaxZone) + " zones a design can hold");
   }
   d.zoning_depth = static_cast<float>(
       ((static_cast<double>(d.zones_per_wavelength) - 1.0) * d.wavelength) /

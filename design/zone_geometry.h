@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 
 namespace zonelens {
 

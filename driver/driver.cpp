@@ -2,16 +2,12 @@
 
 #include <string_view>
 
+#include "design/lens_design.h"
 #include "design/lensdsn.h"
-#include "driver/lens_design.h"
+#include "dialogue/dialogue.h"
 #include "textio/channel_table.h"
-#include "textio/channel_read.h"
-#include "textio/channel_write.h"
 
 namespace zonelens {
-
-std::int32_t INPUTL = kConsoleIn;
-
 namespace {
 
 constexpr textio::RecordFormat kTitle{
@@ -31,33 +27,24 @@ FileName answer_file_name = {};
 FileName report_file_name = {};
 LensDesign design;
 
-std::string_view as_text(const FileName& name) {
-  return std::string_view(name.data(), name.size());
-}
-
 }  // namespace
 
 void run_driver() {
+  // The first two questions are asked at the keyboard.
   INPUTL = kConsoleIn;
-  textio::write(kConsoleOut, kTitle);
-  textio::read_free_form(kConsoleIn, {driver_answer});
+  ask(kTitle, driver_answer);
   if (driver_answer == 1) {
-    textio::write(kConsoleOut, kAnswerFilePrompt);
-    textio::read_file_name(kConsoleIn, answer_file_name, kAnswerFile);
+    ask_file_name(kAnswerFilePrompt, kFileNameField, answer_file_name,
+                  kAnswerFile);
     textio::open_channel(kAnswerFile, as_text(answer_file_name));
     INPUTL = kAnswerFile;
   }
-  textio::write(kConsoleOut, kReportFilePrompt);
-  textio::read_file_name(INPUTL, report_file_name, kReportFile);
-  if (INPUTL == kAnswerFile) {
-    textio::write(kConsoleOut, kFileNameField, {as_text(report_file_name)});
-  }
+  ask_file_name(kReportFilePrompt, kFileNameField, report_file_name,
+                kReportFile);
   textio::open_channel(kReportFile, as_text(report_file_name));
   do {
     LENSDSN(design);
-    textio::write(kConsoleOut, kAnotherDesignPrompt);
-    textio::read_free_form(INPUTL, {driver_answer});
-    if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {driver_answer});
+    ask(kAnotherDesignPrompt, driver_answer);
   } while (driver_answer == 1);
 }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "design/zone_geometry.h"
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 #include "export/tor_example_lines.h"
 #include "textio/channel_table.h"
 #include "textio/memory_sink.h"

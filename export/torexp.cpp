@@ -1,13 +1,14 @@
 #include "export/torexp.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "dialogue/dialogue.h"
+#include "export/length_units.h"
 #include "export/tor_writer.h"
 #include "textio/channel_table.h"
 #include "textio/failure.h"
-#include "textio/channel_read.h"
-#include "textio/channel_write.h"
 
 namespace zonelens {
 namespace {
@@ -18,9 +19,6 @@ constexpr textio::RecordFormat kFileNameEcho{"/ A70"};
 constexpr textio::RecordFormat kUnitPrompt{
     R"~(" Enter units: 1 in., 2 ft., 3 mm, 4 m " $)~"};
 constexpr textio::RecordFormat kOffsetPrompt{R"~(" Enter Lens axis offset " $)~"};
-
-// The two-character codes of unit choices 1 to 4.
-constexpr std::string_view unit_codes = "inftmmm ";
 
 // Kept from export to export.
 FileName export_file_name = {};
@@ -48,26 +46,26 @@ void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
             const float& feed_ratio, const float& permittivity) {
   const float radiation_ratio = static_cast<float>(1.0 - feed_ratio);
   if (zone_count < 0) {
-    textio::fail_with_value(textio::Condition::kNoZones, zone_count);
+    textio::fail_with_message(textio::Condition::kNoZones,
+                              "design has no zones to export (zone count " +
+                                  std::to_string(zone_count) + ")");
   }
   if (has_non_finite_zone(zone_count, zone_radius, feed_z, aperture_z)) {
-    textio::fail_without_operand(textio::Condition::kNonFiniteZone);
+    textio::fail_with_message(textio::Condition::kNonFiniteZone,
+                              "design has a zone value that is not a finite "
+                              "number; nothing to export");
   }
-  textio::write(kConsoleOut, kFilePrompt);
-  textio::read_file_name(INPUTL, export_file_name, kExportFile);
-  const std::string_view name(export_file_name.data(), export_file_name.size());
-  if (INPUTL == kAnswerFile) textio::write(kConsoleOut, kFileNameEcho, {name});
-  textio::open_channel(kExportFile, name);
+  ask_file_name(kFilePrompt, kFileNameEcho, export_file_name, kExportFile);
+  textio::open_channel(kExportFile, as_text(export_file_name));
 
-  textio::write(kConsoleOut, kUnitPrompt);
-  textio::read_free_form(INPUTL, {unit_choice});
-  if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {unit_choice});
-  if (unit_choice < 1 || unit_choice > 4) {
-    textio::fail_with_value(textio::Condition::kUnitChoice, unit_choice);
+  ask(kUnitPrompt, unit_choice);
+  if (unit_choice < 1 || unit_choice > kUnitChoices) {
+    textio::fail_with_message(textio::Condition::kUnitChoice,
+                              "length unit choice " +
+                                  std::to_string(unit_choice) +
+                                  " is not 1, 2, 3 or 4");
   }
-  textio::write(kConsoleOut, kOffsetPrompt);
-  textio::read_free_form(INPUTL, {axis_offset});
-  if (INPUTL == kAnswerFile) textio::write_free_form(kConsoleOut, {axis_offset});
+  ask(kOffsetPrompt, axis_offset);
 
   const std::size_t count = static_cast<std::size_t>(zone_count) + 1;
   TorLens lens;
@@ -79,7 +77,7 @@ void TOREXP(const std::int32_t& zone_count, const ZoneArray& zone_radius,
   lens.radiation_ratio = radiation_ratio;
   lens.permittivity = permittivity;
   lens.axis_offset = axis_offset;
-  lens.unit_code = unit_codes.substr(2 * (unit_choice - 1), 2);
+  lens.unit_code = unit_code(unit_choice);
   if (write_tor_file(textio::channel_sink(kExportFile), lens) !=
       textio::WriteStatus::kWritten) {
     textio::fail(textio::Condition::kRecordOverflow, kExportFile);

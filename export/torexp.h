@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/lens_design.h"
+#include "design/lens_design.h"
 
 namespace zonelens {
 

@@ -2,15 +2,18 @@
 
 #include <array>
 
+#include "export/length_units.h"
+
 namespace zonelens::shape {
 namespace {
 
-// The four units of the designer's unit choice, in its order.
-constexpr std::array<LengthUnit, 4> kUnits = {{
-    {"in", "in", 25.4, 0.0254, 1},
-    {"ft", "ft", 304.8, 0.3048, 2},
-    {"mm", "mm", 1.0, 0.001, 4},
-    {"m ", "m", 1000.0, 1.0, 6},
+// The units of the designer's unit choice, in its order, with the codes
+// the designer writes.
+constexpr std::array<LengthUnit, kUnitChoices> kUnits = {{
+    {kUnitCodes[0], "in", 25.4, 0.0254, 1},
+    {kUnitCodes[1], "ft", 304.8, 0.3048, 2},
+    {kUnitCodes[2], "mm", 1.0, 0.001, 4},
+    {kUnitCodes[3], "m", 1000.0, 1.0, 6},
 }};
 
 }  // namespace

@@ -44,16 +44,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {Condition::kConsoleEvent, "error", "program aborting due to %s event"},
     {Condition::kIntegerDivideByZero, "severe",
      "Program Exception - integer divide by zero"},
-    {Condition::kZoneCountTooLarge, "severe",
-     "zone count %d exceeds the 7000 zones a design can hold"},
-    {Condition::kUnitChoice, "severe",
-     "length unit choice %d is not 1, 2, 3 or 4"},
-    {Condition::kNoZones, "severe",
-     "design has no zones to export (zone count %d)"},
     {Condition::kFileNameTooLong, "severe",
      "file name longer than 70 characters, unit %d"},
-    {Condition::kNonFiniteZone, "severe",
-     "design has a zone value that is not a finite number; nothing to export"},
 };
 
 const CatalogueEntry& entry_for(Condition condition) {
@@ -122,18 +114,24 @@ std::string fill_in(std::string_view text, long number,
   std::abort();  // a hook that returns has broken its contract
 }
 
-std::string diagnostic_line(Condition condition, long number,
-                            std::string_view name) {
-  const CatalogueEntry& entry = entry_for(condition);
+std::string message_line(Condition condition, std::string_view severity,
+                         std::string_view message) {
   std::string line(kTag);
   line += ": ";
-  line += entry.severity;
+  line += severity;
   line += " (";
   line += std::to_string(static_cast<int>(condition));
   line += "): ";
-  line += fill_in(entry.text, number, name);
+  line += message;
   line += "\r\n";
   return line;
+}
+
+std::string diagnostic_line(Condition condition, long number,
+                            std::string_view name) {
+  const CatalogueEntry& entry = entry_for(condition);
+  return message_line(condition, entry.severity,
+                      fill_in(entry.text, number, name));
 }
 
 Condition condition_for_open_error(int os_error) {
@@ -190,6 +188,11 @@ void fail_open(int channel, std::string_view file_name, int os_error) {
 
 void fail_with_value(Condition condition, std::int32_t value) {
   end_run(condition, diagnostic_line(condition, value, {}), true,
+          severe_exit_status(condition));
+}
+
+void fail_with_message(Condition condition, std::string_view message) {
+  end_run(condition, message_line(condition, "severe", message), true,
           severe_exit_status(condition));
 }
 

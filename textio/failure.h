@@ -48,12 +48,18 @@ enum class ConsoleEvent { kControlC, kControlBreak, kWindowClose };
 [[noreturn]] void fail_open(int channel, std::string_view file_name,
                             int os_error);
 
-// Ends the run with a condition whose message carries one number (the zone
-// count, the unit choice, or the channel a file name is for).
+// Ends the run with a condition whose message carries one number (the
+// channel a file name is for).
 [[noreturn]] void fail_with_value(Condition condition, std::int32_t value);
 
+// Ends the run with one of the program's own conditions (700 and on), whose
+// message the program words; the diagnostic line and the exit status are
+// made as for every severe condition.
+[[noreturn]] void fail_with_message(Condition condition,
+                                    std::string_view message);
+
 // Ends the run with a condition whose message carries no operand (an
-// integer division by zero, a design that cannot be exported).
+// integer division by zero).
 [[noreturn]] void fail_without_operand(Condition condition);
 
 // Ends the run with the math-library diagnostic for an argument outside

@@ -1,8 +1,8 @@
-// The design record and the answer-channel setting, both owned by the main
-// driver for the whole run and never cleared between designs, so that an
-// answer that leaves a value unchanged keeps the previous design's value.
-#ifndef ZONELENS_DRIVER_LENS_DESIGN_H_
-#define ZONELENS_DRIVER_LENS_DESIGN_H_
+// The design record, owned by the main driver for the whole run and never
+// cleared between designs, so that an answer that leaves a value unchanged
+// keeps the previous design's value.
+#ifndef ZONELENS_DESIGN_LENS_DESIGN_H_
+#define ZONELENS_DESIGN_LENS_DESIGN_H_
 
 #include <array>
 #include <cstdint>
@@ -41,20 +41,6 @@ struct LensDesign {
   ZoneArray aperture_z = {};          // aperture-side surface in each zone
 };
 
-// The channel every answer is read from: 5 (the console) or 50 (the answer
-// file). Set by the main driver only.
-extern std::int32_t INPUTL;
-
-// The channel numbers of the run.
-inline constexpr std::int32_t kConsoleIn = 5;
-inline constexpr std::int32_t kConsoleOut = 6;
-inline constexpr std::int32_t kAnswerFile = 50;
-inline constexpr std::int32_t kReportFile = 66;
-inline constexpr std::int32_t kExportFile = 43;
-
-// A file-name answer: 70 characters, blank-padded.
-using FileName = std::array<char, 70>;
-
 }  // namespace zonelens
 
-#endif  // ZONELENS_DRIVER_LENS_DESIGN_H_
+#endif  // ZONELENS_DESIGN_LENS_DESIGN_H_
