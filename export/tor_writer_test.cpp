@@ -157,6 +157,8 @@ class ExportFile : public ::testing::Test {
   }
 
   std::string bytes_written(const TorLens& lens) {
+    const int export_channel[] = {43};
+    textio::set_file_channels(export_channel);
     textio::open_channel(43, path_);
     EXPECT_EQ(write_tor_file(textio::channel_sink(43), lens),
               textio::WriteStatus::kWritten);

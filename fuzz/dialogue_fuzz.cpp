@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/dialogue.h"
 #include "driver/driver.h"
 #include "fuzz/captured_output.h"
 #include "fuzz/memory_file.h"
@@ -177,6 +178,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (scratch_fd < 0) std::abort();
   std::atexit(remove_scratch);
   textio::set_floating_point_state();
+  textio::set_file_channels(zonelens::kFileChannels);
   return 0;
 }
 

@@ -30,9 +30,13 @@ bool console_input_shares_state = false;
 
 class Channel final : public RecordSink, public RecordSource {
  public:
+  Channel() = default;
   explicit Channel(int number) : number_(number) {}
 
   int number() const { return number_; }
+
+  // Gives an unconnected channel its number.
+  void set_number(int number) { number_ = number; }
   std::string_view name() const { return {name_, name_length_}; }
 
   void connect_console() {
@@ -116,7 +120,7 @@ class Channel final : public RecordSink, public RecordSource {
  private:
   bool is_console_output() const { return number_ == kConsoleOutput; }
 
-  const int number_;
+  int number_ = -1;  // none until the program gives it one
   bool connected_ = false;
   int fd_ = -1;  // a named file's descriptor, closed with the channel
   char name_[kMaxFileName] = {};
@@ -126,8 +130,9 @@ class Channel final : public RecordSink, public RecordSource {
   InputStream in_;
 };
 
-std::array<Channel, 5> channels = {Channel(5), Channel(6), Channel(43),
-                                   Channel(50), Channel(66)};
+// The console's two channels, then the program's file channels.
+std::array<Channel, 2 + kMaxFileChannels> channels = {
+    Channel(kConsoleInput), Channel(kConsoleOutput)};
 
 Channel& console_output() { return channels[1]; }
 
@@ -186,6 +191,13 @@ std::string_view name_for_blank_answer(int channel) {
 }
 
 }  // namespace
+
+void set_file_channels(std::span<const int> numbers) {
+  for (std::size_t i = 0; i < kMaxFileChannels; ++i) {
+    channels[2 + i].close(false);
+    channels[2 + i].set_number(i < numbers.size() ? numbers[i] : -1);
+  }
+}
 
 void set_command_line_arguments(int argc, char** argv) {
   argument_count = argc;

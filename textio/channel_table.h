@@ -2,13 +2,15 @@
 // run is read or written.
 //   5   console input  (standard input, connected by its first read)
 //   6   console output (standard output, connected by its first write)
-//   50  answer file, 66 report file, 43 export file (opened by name)
+//   and the file channels whose numbers the program gives (opened by name)
 // Console records follow the carriage-control rules; file records end with
 // carriage return and line feed. At the end of the run, normal or not,
 // every connected channel is closed with its records kept.
 #ifndef ZONELENS_TEXTIO_CHANNEL_TABLE_H_
 #define ZONELENS_TEXTIO_CHANNEL_TABLE_H_
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "textio/record_sink.h"
@@ -18,6 +20,13 @@ namespace textio {
 
 inline constexpr int kConsoleInput = 5;
 inline constexpr int kConsoleOutput = 6;
+
+// The most file channels a program may have.
+inline constexpr std::size_t kMaxFileChannels = 8;
+
+// Gives the file channels their numbers (at most kMaxFileChannels), before
+// any of them is used.
+void set_file_channels(std::span<const int> numbers);
 
 // Keeps the command-line arguments, taken in turn by blank file names.
 void set_command_line_arguments(int argc, char** argv);

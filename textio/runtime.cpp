@@ -13,8 +13,10 @@ void set_floating_point_state() {
   fedisableexcept(FE_ALL_EXCEPT);
 }
 
-int run_program(int argc, char** argv, void (*main_routine)()) {
+int run_program(int argc, char** argv, std::span<const int> file_channels,
+                void (*main_routine)()) {
   set_floating_point_state();
+  set_file_channels(file_channels);
   install_console_event_handlers();
   // A reader that goes away shows as a failed write, so that the records
   // held for the other channels are written before the run ends.
