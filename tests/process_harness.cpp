@@ -240,6 +240,14 @@ void ChildProcess::close_input() {
   }
 }
 
+void ChildProcess::hang_up_terminal() {
+  if (!terminal_) return;
+  for (int* fd : {&input_fd_, &output_fd_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
 void ChildProcess::close_output() {
   if (output_fd_ >= 0) {
     close(output_fd_);

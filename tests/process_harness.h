@@ -79,6 +79,10 @@ class ChildProcess {
   // Closes the child's standard input.
   void close_input();
 
+  // Closes the master side of the child's terminal, as closing a terminal
+  // window does: the terminal hangs up.
+  void hang_up_terminal();
+
   // Closes the reading end of the child's standard output, as a reader that
   // goes away does.
   void close_output();

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 
 #include "textio/failure.h"
 
@@ -42,6 +43,21 @@ void act_on_console_event() {
     default:
       fail_console_event(ConsoleEvent::kWindowClose);
   }
+}
+
+void act_on_hang_up(int fd) {
+  act_on_console_event();
+  struct termios settings;
+  bool hung_up = false;
+  if (tcgetattr(fd, &settings) != 0) {
+    hung_up = errno == EIO;
+  } else {
+    // Still a terminal: its other side may have closed, with the hang-up
+    // of this side not yet done.
+    struct pollfd state = {fd, POLLIN, 0};
+    hung_up = poll(&state, 1, 0) == 1 && (state.revents & POLLHUP) != 0;
+  }
+  if (hung_up) fail_console_event(ConsoleEvent::kWindowClose);
 }
 
 void await_input(int fd) {

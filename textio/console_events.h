@@ -16,6 +16,16 @@ void install_console_event_handlers();
 // otherwise.
 void act_on_console_event();
 
+// Ends the run as the closing of the console window when `fd` is a
+// terminal that has hung up; returns otherwise. A read of a hung-up
+// terminal finds nothing, as after a typed control-D, and a write to it
+// fails; the hang-up signal itself may come later or never, when the
+// terminal's session leader (a shell) passes it on to its jobs only after
+// the read. A hung-up terminal fails every query with EIO, and while the
+// hang-up is still on its way the terminal reports that its other side
+// has gone.
+void act_on_hang_up(int fd);
+
 // Waits until `fd` has input to read (or its end, or an error, which the
 // read then meets), ending the run if an event arrives first or has already
 // arrived. Checking the event and starting to wait are one step, so an

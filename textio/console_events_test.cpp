@@ -1,7 +1,9 @@
 #include "textio/console_events.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -58,6 +60,54 @@ TEST(AwaitInputDeathTest, EventDuringWaitEndsRun) {
         soon.it_value.tv_nsec = 10'000'000;
         timer_settime(timer, 0, &soon, nullptr);
         await_input(input.fds[0]);
+      },
+      testing::ExitedWithCode(2),
+      "textio: error \\(200\\): program aborting due to window-CLOSE event");
+}
+
+// A pseudo-terminal: the master side, as a terminal window holds it, and
+// the terminal the program reads and writes.
+struct Terminal {
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(terminal, 0);
+  }
+  ~Terminal() {
+    if (master >= 0) close(master);
+    close(terminal);
+  }
+  void close_window() {
+    close(master);
+    master = -1;
+  }
+  int master = -1;
+  int terminal = -1;
+};
+
+// A live terminal, and a pipe whose writer has gone, have not hung up.
+TEST(HangUp, LiveTerminalAndClosedPipeAreNoHangUp) {
+  Terminal live;
+  act_on_hang_up(live.terminal);
+  int ended_pipe[2];
+  ASSERT_EQ(pipe(ended_pipe), 0);
+  close(ended_pipe[1]);
+  act_on_hang_up(ended_pipe[0]);
+  close(ended_pipe[0]);
+  SUCCEED();
+}
+
+// The terminal whose window has closed ends the run as window-CLOSE, with
+// no hang-up signal at all.
+TEST(HangUpDeathTest, ClosedWindowEndsRun) {
+  EXPECT_EXIT(
+      {
+        Terminal window;
+        window.close_window();
+        act_on_hang_up(window.terminal);
       },
       testing::ExitedWithCode(2),
       "textio: error \\(200\\): program aborting due to window-CLOSE event");

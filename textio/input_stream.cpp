@@ -72,16 +72,20 @@ bool InputStream::fill() {
     }
     if (n == 0) {
       data_.resize(held);
+      // A terminal that hung up also reads as its end.
+      act_on_hang_up(fd_);
       at_end_ = true;
       return false;
     }
-    if (errno == EINTR) {
+    const int read_error = errno;
+    if (read_error == EINTR) {
       data_.resize(held);
       act_on_console_event();
       data_.resize(held + kReadChunk);
       continue;
     }
     data_.resize(held);
+    if (read_error == EIO) act_on_hang_up(fd_);
     fail(Condition::kReadError, channel_);
   }
 }

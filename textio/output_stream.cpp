@@ -121,6 +121,7 @@ void OutputStream::flush(bool quiet) {
   release_chunks();
   if (written || quiet) return;
   if (write_error == EPIPE) fail_broken_pipe();
+  if (write_error == EIO) act_on_hang_up(fd_);
   fail(Condition::kWriteError, channel_);
 }
 
