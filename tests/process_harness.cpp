@@ -316,8 +316,10 @@ ProcessResult ChildProcess::finish(int timeout_ms) {
     if (now_ms() >= deadline) kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
   }
-  // Once the child has gone, drain what the pipes still hold.
-  while (pump(50)) {
+  // Once the child has gone, drain what the pipes still hold (a process
+  // the child left behind may hold them open).
+  const long long drain_deadline = now_ms() + 5000;
+  while (now_ms() < drain_deadline && pump(50)) {
   }
   pid_ = -1;
   ProcessResult result;

@@ -5,6 +5,7 @@
 // hang-up signal, which the shell passes on to its jobs only later, or the
 // signal comes first. The report keeps every whole record written before.
 // A control-D typed at the live terminal stays the end of input, status 24.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -81,14 +82,28 @@ void expect_whole_record_prefix(const std::string& part, const std::string& whol
 }
 
 // A shell on a pseudo-terminal in a scratch folder, running the designer
-// as its job. A wrapper that ignores the hang-up records the designer's
-// exit status and standard error in files, since the shell itself ends
-// with the terminal.
+// as its job. A wrapper that ignores the hang-up records the job's process
+// group and the designer's exit status and standard error in files, since
+// the shell itself ends with the terminal. The address sanitizer's leak
+// check at exit stops the process with SIGSTOP, which the SIGCONT that
+// follows a hang-up cancels, so the check would wait forever: it is off
+// for this designer.
 class ShellJob {
  public:
   explicit ShellJob(const Shell& shell) : child_(options_for(shell), shell.program) {
-    child_.send_input("sh -c 'trap \"\" HUP; \"$0\" 2> err.txt; echo $? > status.txt' " +
-                      zltest::zonelens_binary() + "\n");
+    child_.send_input(
+        "sh -c 'echo $$ > job.txt; trap \"\" HUP; "
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        "\"$0\" 2> err.txt; echo $? > status.txt' " +
+        zltest::zonelens_binary() + "\n");
+  }
+
+  // A designer that has not ended goes with its job.
+  ~ShellJob() {
+    const std::string job = dir_.read("job.txt");
+    if (!job.empty() && !dir_.exists("status.txt")) {
+      kill(-std::stoi(job), SIGKILL);
+    }
   }
 
   zltest::ChildProcess& terminal() { return child_; }
