@@ -1,11 +1,10 @@
 #include "shape/shape_program.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shape/command_line.h"
 #include "shape/dxf_writer.h"
@@ -15,6 +14,7 @@
 #include "shape/meep_writer.h"
 #include "shape/html_report_writer.h"
 #include "shape/openems_writer.h"
+#include "shape/output_set.h"
 #include "shape/pattern_comparison.h"
 #include "shape/pattern_csv_writer.h"
 #include "shape/pattern_svg_writer.h"
@@ -29,23 +29,6 @@
 
 namespace zonelens::shape {
 namespace {
-
-// Writes one output file through `write`; false, with the reason on `err`,
-// when the file cannot be written.
-bool write_output(const std::string& path, const std::function<void(std::ostream&)>& write,
-                  std::ostream& err) {
-  errno = 0;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) {
-    write(file);
-    file.close();
-  }
-  if (!file) {
-    err << path << ": cannot write: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
-    return false;
-  }
-  return true;
-}
 
 // Sends what `out` holds; false, with a message on `err`, when standard
 // output cannot take it.
@@ -80,12 +63,15 @@ FeedChoice feed_choice(const ShapeOptions& options) {
 
 int run_shape_program(std::span<const std::string_view> arguments, std::ostream& out,
                       std::ostream& err) {
+  auto usage_failure = [&](const UsageError& error) {
+    err << kProgramName << ": " << error.what() << "; see " << kProgramName << " --help\n";
+    return kExitUsage;
+  };
   CommandLine command;
   try {
     command = parse_command_line(arguments);
   } catch (const UsageError& error) {
-    err << kProgramName << ": " << error.what() << "; see " << kProgramName << " --help\n";
-    return kExitUsage;
+    return usage_failure(error);
   }
   if (command.action == CommandLine::Action::kHelp) {
     out << help_text();
@@ -107,6 +93,57 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   std::string corrected_tor;
   const bool predicts = options.info || options.pattern_path || options.pattern_csv_path ||
                         options.html_path;
+  // The figures that --info prints and the design report lists, and the
+  // pattern plots' curves: worked out once the inputs are read.
+  std::vector<Figure> figures;
+  std::optional<PatternComparison> comparison;
+  const int segments = options.segments.value_or(default_segments());
+  const double axial_scale = options.svg_axial_scale.value_or(1.0);
+  // The output files in the order they are written: the option that names
+  // each, its path, and its writer.
+  struct OutputFile {
+    std::string option;
+    const std::optional<std::string>& path;
+    std::function<void(std::ostream&)> write;
+  };
+  const OutputFile output_files[] = {
+      {"--svg", options.svg_path,
+       [&](std::ostream& file) { write_svg(file, *mesh, *profile, axial_scale); }},
+      {"--stl", options.stl_path,
+       [&](std::ostream& file) { write_stl(file, *profile, mesh->unit, segments); }},
+      {"--dxf", options.dxf_path,
+       [&](std::ostream& file) { write_dxf(file, *profile, mesh->unit); }},
+      {"--openems", options.openems_path,
+       [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
+      {"--meep", options.meep_path, [&](std::ostream& file) { write_meep(file, *meep_lens); }},
+      {"--tor", options.tor_out_path, [&](std::ostream& file) { file << corrected_tor; }},
+      {"--pattern", options.pattern_path,
+       [&](std::ostream& file) { write_pattern_svg(file, *comparison); }},
+      {"--pattern-csv", options.pattern_csv_path,
+       [&](std::ostream& file) { write_pattern_csv(file, *comparison); }},
+      {"--html", options.html_path,
+       [&](std::ostream& file) {
+         write_html_report(file, DesignReport{options.tor_path, *options.report_path, *mesh,
+                                              *profile, axial_scale, *design, *described_lens,
+                                              figures, *comparison, prediction->warnings});
+       }},
+  };
+
+  OutputSet outputs;
+  std::vector<std::pair<std::size_t, const OutputFile*>> asked;
+  try {
+    outputs.add_input("the tor file", options.tor_path);
+    if (options.report_path) outputs.add_input("the report file", *options.report_path);
+    if (options.feed_pattern_path) {
+      outputs.add_input("the feed pattern file", *options.feed_pattern_path);
+    }
+    for (const OutputFile& file : output_files) {
+      if (file.path) asked.emplace_back(outputs.add_output(file.option, *file.path), &file);
+    }
+  } catch (const UsageError& error) {
+    return usage_failure(error);
+  }
+
   try {
     mesh = read_tor_file(options.tor_path);
     profile = Profile::from_mesh(*mesh, options.tor_path);
@@ -137,8 +174,6 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     return kExitBadInput;
   }
 
-  // The figures that --info prints and the design report lists.
-  std::vector<Figure> figures;
   if (options.info || options.html_path) {
     figures = lens_figures(*mesh, *profile, options.density, design);
     if (prediction) {
@@ -147,38 +182,17 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
       figures.insert(figures.end(), predicted.begin(), predicted.end());
     }
   }
-  std::optional<PatternComparison> comparison;
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
 
-  const int segments = options.segments.value_or(default_segments());
-  const double axial_scale = options.svg_axial_scale.value_or(1.0);
-  const std::pair<const std::optional<std::string>*, std::function<void(std::ostream&)>>
-      outputs[] = {
-          {&options.svg_path,
-           [&](std::ostream& file) {
-             write_svg(file, *mesh, *profile, axial_scale);
-           }},
-          {&options.stl_path,
-           [&](std::ostream& file) { write_stl(file, *profile, mesh->unit, segments); }},
-          {&options.dxf_path, [&](std::ostream& file) { write_dxf(file, *profile, mesh->unit); }},
-          {&options.openems_path,
-           [&](std::ostream& file) { write_openems(file, *mesh, *profile); }},
-          {&options.meep_path, [&](std::ostream& file) { write_meep(file, *meep_lens); }},
-          {&options.tor_out_path, [&](std::ostream& file) { file << corrected_tor; }},
-          {&options.pattern_path,
-           [&](std::ostream& file) { write_pattern_svg(file, *comparison); }},
-          {&options.pattern_csv_path,
-           [&](std::ostream& file) { write_pattern_csv(file, *comparison); }},
-          {&options.html_path,
-           [&](std::ostream& file) {
-             write_html_report(file, DesignReport{options.tor_path, *options.report_path, *mesh,
-                                                  *profile, axial_scale, *design,
-                                                  *described_lens, figures, *comparison,
-                                                  prediction->warnings});
-           }},
-      };
-  for (const auto& [path, write] : outputs) {
-    if (*path && !write_output(**path, write, err)) return kExitBadInput;
+  try {
+    // Every temporary is made before any is written, so that an output
+    // that cannot be made fails the run at once.
+    for (const auto& [index, file] : asked) outputs.open(index);
+    for (const auto& [index, file] : asked) file->write(outputs.open(index));
+    outputs.commit();
+  } catch (const OutputError& error) {
+    err << error.what() << "\n";
+    return kExitBadInput;
   }
   if (options.info) {
     out << figure_table(figures);

@@ -1,7 +1,8 @@
-// One run of zonelens-shape: reads the tor file (and the report, for the
-// design figures), checks all of it, and only then writes the outputs
-// asked for and prints the figures, so that a bad input leaves every
-// output file as it was.
+// One run of zonelens-shape: refuses outputs that name an input or one
+// another, reads the tor file (and the report, for the design figures),
+// checks all of it, and only then writes the outputs asked for, all or
+// none, and prints the figures; so that a bad input or an output that
+// cannot be written leaves every output file as it was.
 #ifndef ZONELENS_SHAPE_SHAPE_PROGRAM_H_
 #define ZONELENS_SHAPE_SHAPE_PROGRAM_H_
 

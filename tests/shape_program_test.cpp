@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -876,6 +878,88 @@ TEST_F(ShapeProgram, OutputThatCannotBeWritten) {
   const zltest::ProcessResult figures = zltest::run_process(full, kShape);
   EXPECT_EQ(figures.exit_status, 1);
   EXPECT_EQ(figures.err, "zonelens-shape: cannot write to standard output\n");
+}
+
+TEST_F(ShapeProgram, AllOutputsOrNone) {
+  auto names = [&] {
+    std::set<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      all.insert(entry.path().filename());
+    }
+    return all;
+  };
+  const std::set<std::string> inputs{"worked.tor", "worked.txt"};
+  // The STL cannot be made: the SVG before it on the command line is not
+  // made either, and no temporary stays behind.
+  const zltest::ProcessResult failed =
+      shape({"worked.tor", "--svg", "out.svg", "--stl", "/nonexistent/s.stl"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(failed.err, "/nonexistent/s.stl: cannot write: No such file or directory\n");
+  EXPECT_EQ(names(), inputs);
+
+  // An existing output is replaced only by a run that succeeds, and keeps
+  // its permissions; a new one has 0666 less the umask.
+  dir_.write("out.svg", "kept");
+  ASSERT_EQ(chmod(dir_.file("out.svg").c_str(), 0604), 0);
+  for (const char* stl : {"/nonexistent/s.stl", "nowhere/s.stl"}) {
+    EXPECT_EQ(shape({"worked.tor", "--stl", stl, "--svg", "out.svg", "--dxf", "out.dxf"})
+                  .exit_status, 1);
+    EXPECT_EQ(dir_.read("out.svg"), "kept");
+  }
+  const mode_t mask = umask(027);
+  make({"worked.tor", "--svg", "out.svg", "--dxf", "out.dxf"});
+  umask(mask);
+  EXPECT_TRUE(dir_.read("out.svg").starts_with("<?xml"));
+  EXPECT_TRUE(dir_.read("out.dxf").starts_with("0\nSECTION"));
+  auto mode_of = [&](const char* name) {
+    struct stat status {};
+    EXPECT_EQ(stat(dir_.file(name).c_str(), &status), 0);
+    return status.st_mode & 07777;
+  };
+  EXPECT_EQ(mode_of("out.svg"), 0604u);
+  EXPECT_EQ(mode_of("out.dxf"), 0640u);
+  EXPECT_EQ(names(), (std::set<std::string>{"out.dxf", "out.svg", "worked.tor", "worked.txt"}));
+}
+
+TEST_F(ShapeProgram, OutputsNeverNameAnInputOrEachOther) {
+  namespace fs = std::filesystem;
+  const std::string tor = dir_.read("worked.tor");
+  dir_.write("existing.dxf", "dxf");
+  fs::create_symlink("worked.tor", dir_.file("tor-link"));
+  fs::create_hard_link(dir_.file("worked.tor"), dir_.file("tor-hard"));
+  fs::create_symlink("existing.dxf", dir_.file("dxf-link"));
+  fs::create_hard_link(dir_.file("existing.dxf"), dir_.file("dxf-hard"));
+  fs::create_directory(dir_.file("sub"));
+  for (const auto& [arguments, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"worked.tor", "--svg", "worked.tor"},
+            "--svg \"worked.tor\" names the same file as the tor file \"worked.tor\""},
+           {{"worked.tor", "--stl", "./sub/../worked.tor"},
+            "--stl \"./sub/../worked.tor\" names the same file as the tor file \"worked.tor\""},
+           {{"worked.tor", "--dxf", "tor-link"},
+            "--dxf \"tor-link\" names the same file as the tor file \"worked.tor\""},
+           {{"tor-link", "--openems", "tor-hard"},
+            "--openems \"tor-hard\" names the same file as the tor file \"tor-link\""},
+           {{"worked.tor", "--info", "--report", "worked.txt", "--svg", "worked.txt"},
+            "--svg \"worked.txt\" names the same file as the report file \"worked.txt\""},
+           {{"worked.tor", "--svg", "out", "--stl", "out"},
+            "--stl \"out\" names the same file as --svg \"out\""},
+           {{"worked.tor", "--dxf", "sub/out", "--openems", "sub/../sub/out"},
+            "--openems \"sub/../sub/out\" names the same file as --dxf \"sub/out\""},
+           {{"worked.tor", "--svg", "existing.dxf", "--dxf", "dxf-link"},
+            "--dxf \"dxf-link\" names the same file as --svg \"existing.dxf\""},
+           {{"worked.tor", "--svg", "dxf-hard", "--stl", "existing.dxf"},
+            "--stl \"existing.dxf\" names the same file as --svg \"dxf-hard\""}}) {
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 2) << message;
+    EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir_.read("worked.tor"), tor) << message;
+    EXPECT_EQ(dir_.read("worked.txt"), example_->read("worked.txt")) << message;
+    EXPECT_EQ(dir_.read("existing.dxf"), "dxf") << message;
+    EXPECT_FALSE(dir_.exists("out")) << message;
+    EXPECT_FALSE(dir_.exists("sub/out")) << message;
+  }
 }
 
 TEST_F(ShapeProgram, UsageErrorsInOneLine) {
