@@ -942,6 +942,10 @@ TEST_F(ShapeProgram, OutputsNeverNameAnInputOrEachOther) {
             "--openems \"tor-hard\" names the same file as the tor file \"tor-link\""},
            {{"worked.tor", "--info", "--report", "worked.txt", "--svg", "worked.txt"},
             "--svg \"worked.txt\" names the same file as the report file \"worked.txt\""},
+           {{"worked.tor", "--info", "--report", "worked.txt", "--feed-pattern", "feed.csv",
+             "--svg", "feed.csv"},
+            "--svg \"feed.csv\" names the same file as the feed pattern file "
+            "\"feed.csv\""},
            {{"worked.tor", "--svg", "out", "--stl", "out"},
             "--stl \"out\" names the same file as --svg \"out\""},
            {{"worked.tor", "--dxf", "sub/out", "--openems", "sub/../sub/out"},
