@@ -45,13 +45,14 @@ struct ScratchFolder {
 // once by the designer.
 const fs::path& design_folder() {
   static const ScratchFolder folder{[] {
-    const fs::path dir = fs::temp_directory_path() / ("zonelens-prediction-bench-" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zonelens-prediction-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const Design& design : kDesigns) {
       const std::string name = design.name;
-      std::ofstream(dir / (name + ".ans"))
-          << name << ".txt\n" << design.answers << "1\n" << name << ".tor\n3\n0.0\n0\n";
+      std::ofstream(dir / (name + ".ans")) << name << ".txt\n"
+                                           << design.answers << "1\n"
+                                           << name << ".tor\n3\n0.0\n0\n";
       const std::string command = "cd '" + dir.string() + "' && printf '1\\n" + name +
                                   ".ans\\n' | '" ZONELENS_BINARY "' > /dev/null";
       if (std::system(command.c_str()) != 0) std::abort();

@@ -19,11 +19,11 @@ constexpr double kNodesPerWavelength = 3.0;
 
 // A ray through one zone's slab.
 struct SlabRay {
-  double radius;      // where it meets the aperture plane
-  double jacobian;    // d radius / d theta
-  double path;        // its optical path from the feed point
-  double tm;          // amplitude transmission of both faces, E plane (power basis)
-  double te;          // the same in the H plane
+  double radius;    // where it meets the aperture plane
+  double jacobian;  // d radius / d theta
+  double path;      // its optical path from the feed point
+  double tm;        // amplitude transmission of both faces, E plane (power basis)
+  double te;        // the same in the H plane
 };
 
 // The ray at `theta` through a slab of index `n` between `feed_z` and
@@ -74,10 +74,11 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     const ZoneRow& zone = zones[i];
     const double theta_to = std::atan2(zones[i + 1].radius, zone.feed_z);
     if (!(theta_to > theta_from)) continue;
-    const double width = trace(theta_to, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius -
-                         trace(theta_from, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius;
-    const int nodes = kMinZoneNodes +
-                      static_cast<int>(std::ceil(kNodesPerWavelength * width / lens.wavelength));
+    const double width =
+        trace(theta_to, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius -
+        trace(theta_from, n, zone.feed_z, zone.aperture_z, aperture.plane_z).radius;
+    const int nodes =
+        kMinZoneNodes + static_cast<int>(std::ceil(kNodesPerWavelength * width / lens.wavelength));
     const QuadratureRule& rule = rules.get(nodes);
     const double middle = 0.5 * (theta_from + theta_to);
     const double half = 0.5 * (theta_to - theta_from);
@@ -92,7 +93,8 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
       aperture.intercepted_power += std::numbers::pi * weight * sin_i *
                                     (std::norm(feed_amplitude(feed, Plane::kE, theta)) +
                                      std::norm(feed_amplitude(feed, Plane::kH, theta)));
-      aperture.transmitted_power += std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
+      aperture.transmitted_power +=
+          std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
       // The tube's power |C|^2 sin theta d theta d phi crosses the plane
       // over rho d rho d phi, obliquely: |a|^2 cos theta rho d rho equals it.
       // So a rho d rho = C sqrt(sin theta rho jacobian / cos theta) d theta.

@@ -74,10 +74,18 @@ void hankel_pq(int order, double x, double& p, double& q) {
     previous = size;
     // Terms k = 1, 2, 3, 4, ... go to Q+, P-, Q-, P+, ...
     switch (k % 4) {
-      case 1: q += term; break;
-      case 2: p -= term; break;
-      case 3: q -= term; break;
-      default: p += term; break;
+      case 1:
+        q += term;
+        break;
+      case 2:
+        p -= term;
+        break;
+      case 3:
+        q -= term;
+        break;
+      default:
+        p += term;
+        break;
     }
   }
 }

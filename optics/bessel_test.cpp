@@ -1,8 +1,8 @@
 #include "optics/bessel.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace zonelens::optics {
 namespace {

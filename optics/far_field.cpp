@@ -26,9 +26,9 @@ void FarField::amplitudes(double theta, std::complex<double>& e, std::complex<do
   }
   // E = j k / (2 pi r) (1 + cos theta)/2 times the aperture integral, whose
   // phase is referred to the feed point through the plane's offset.
-  const std::complex<double> factor = std::complex<double>(0.0, k_ / (2.0 * std::numbers::pi)) *
-                                      (0.5 * (1.0 + cos_t)) *
-                                      std::polar(2.0 * std::numbers::pi, k_ * aperture_.plane_z * cos_t);
+  const std::complex<double> factor =
+      std::complex<double>(0.0, k_ / (2.0 * std::numbers::pi)) * (0.5 * (1.0 + cos_t)) *
+      std::polar(2.0 * std::numbers::pi, k_ * aperture_.plane_z * cos_t);
   e = factor * (sum0 - sum2);
   h = factor * (sum0 + sum2);
   if (spill_ != nullptr && theta > aperture_.rim_angle) {

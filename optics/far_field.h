@@ -20,8 +20,7 @@ class FarField {
   // `radiated_power` is the power the gain is relative to; `spill`, when
   // not null, is the feed whose radiation past the aperture's rim angle
   // adds to the field.
-  FarField(const Aperture& aperture, double wavelength, double radiated_power,
-           const Feed* spill);
+  FarField(const Aperture& aperture, double wavelength, double radiated_power, const Feed* spill);
 
   // The field's amplitude in `plane` at `theta` (radians) off the axis.
   std::complex<double> amplitude(Plane plane, double theta) const;

@@ -1,9 +1,9 @@
 #include "optics/feed.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 namespace zonelens::optics {
 namespace {
@@ -16,7 +16,8 @@ TEST(FeedTest, TaperSetsTheLevelAtTheRim) {
     for (double rim_deg : {10.0, 27.0, 60.0}) {
       const Feed feed = cosine_feed_for_taper(taper, rim_deg * kDegree);
       for (Plane plane : {Plane::kE, Plane::kH}) {
-        const double level = 20.0 * std::log10(std::abs(feed_amplitude(feed, plane, rim_deg * kDegree)));
+        const double level =
+            20.0 * std::log10(std::abs(feed_amplitude(feed, plane, rim_deg * kDegree)));
         EXPECT_NEAR(level, -taper, 1e-9) << taper << " " << rim_deg;
       }
     }
@@ -29,7 +30,8 @@ TEST(FeedTest, TaperSetsTheLevelAtTheRim) {
 TEST(FeedTest, PowerAgainstClosedForms) {
   for (const auto& [q_e, q_h] : {std::pair{0.0, 0.0}, {1.0, 2.5}, {9.958, 9.958}, {40.0, 30.0}}) {
     const Feed feed{Feed::Kind::kCosine, q_e, q_h, {}};
-    EXPECT_NEAR(feed_power(feed, 0.0, kPi), kPi * (1.0 / (2 * q_e + 1) + 1.0 / (2 * q_h + 1)), 1e-9);
+    EXPECT_NEAR(feed_power(feed, 0.0, kPi), kPi * (1.0 / (2 * q_e + 1) + 1.0 / (2 * q_h + 1)),
+                1e-9);
     // Within a cone: pi (1 - cos^(2q+1)) / (2q+1) per plane.
     const double rim = 0.4;
     const double cone = kPi * ((1.0 - std::pow(std::cos(rim), 2 * q_e + 1)) / (2 * q_e + 1) +
@@ -46,15 +48,17 @@ TEST(FeedTest, PowerAgainstClosedForms) {
 }
 
 TEST(FeedTest, TableIsLinearInDecibelsAndDegrees) {
-  const Feed feed{Feed::Kind::kTable, 0.0, 0.0,
+  const Feed feed{Feed::Kind::kTable,
+                  0.0,
+                  0.0,
                   {{0.0, 0.0, 0.0, 0.0}, {10.0, -2.0, -4.0, 20.0}, {30.0, -12.0, -8.0, -40.0}}};
   struct Case {
     double theta_deg;
     double e_db, h_db, phase_deg;
   };
-  for (const Case c : {Case{0.0, 0.0, 0.0, 0.0}, Case{5.0, -1.0, -2.0, 10.0},
-                       Case{10.0, -2.0, -4.0, 20.0}, Case{25.0, -9.5, -7.0, -25.0},
-                       Case{30.0, -12.0, -8.0, -40.0}}) {
+  for (const Case c :
+       {Case{0.0, 0.0, 0.0, 0.0}, Case{5.0, -1.0, -2.0, 10.0}, Case{10.0, -2.0, -4.0, 20.0},
+        Case{25.0, -9.5, -7.0, -25.0}, Case{30.0, -12.0, -8.0, -40.0}}) {
     const std::complex<double> e = feed_amplitude(feed, Plane::kE, c.theta_deg * kDegree);
     const std::complex<double> h = feed_amplitude(feed, Plane::kH, c.theta_deg * kDegree);
     EXPECT_NEAR(20.0 * std::log10(std::abs(e)), c.e_db, 1e-9) << c.theta_deg;

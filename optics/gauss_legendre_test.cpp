@@ -1,8 +1,8 @@
 #include "optics/gauss_legendre.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace zonelens::optics {
 namespace {
@@ -32,7 +32,8 @@ TEST(GaussLegendreTest, ManyNodesFollowAnOscillation) {
   const QuadratureRule& rule = rules.get(120);
   const double a = 150.0;
   double sum = 0.0;
-  for (std::size_t i = 0; i < rule.nodes.size(); ++i) sum += rule.weights[i] * std::cos(a * rule.nodes[i]);
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+    sum += rule.weights[i] * std::cos(a * rule.nodes[i]);
   EXPECT_NEAR(sum, 2.0 * std::sin(a) / a, 1e-12);
   EXPECT_EQ(&rules.get(120), &rule);
 }

@@ -103,19 +103,22 @@ std::vector<std::string> design_warnings(const ZonedLens& lens) {
   const double rounding = std::max(kReportHalfUnit, rim * kSingleEpsilon);
   const double uncertainty = std::fabs(zones_per_wavelength_of(lens, rim + rounding) - p) + 1e-9;
   if (std::fabs(p - lens.phase_steps) > 2.0 * uncertainty) {
-    warnings.push_back("the zone radii were made with " + fixed(p, 3) +
-                       " zones per wavelength, not a whole number: the thickness steps repeat every " +
-                       std::to_string(lens.phase_steps) +
-                       " zones, so their phase does not come round to a whole wavelength");
+    warnings.push_back(
+        "the zone radii were made with " + fixed(p, 3) +
+        " zones per wavelength, not a whole number: the thickness steps repeat every " +
+        std::to_string(lens.phase_steps) +
+        " zones, so their phase does not come round to a whole wavelength");
   }
   const double requested = largest_requested_diameter(lens, p);
   if (requested > 0.0 && 2.0 * rim > kDiameterTolerance * requested) {
-    warnings.push_back("the final diameter " + fixed(2.0 * rim, 4) +
-                       " exceeds the requested diameter (at most " + fixed(requested, 4) +
-                       ") by more than 5%: the designer's zone-count search never widens its window");
+    warnings.push_back(
+        "the final diameter " + fixed(2.0 * rim, 4) + " exceeds the requested diameter (at most " +
+        fixed(requested, 4) +
+        ") by more than 5%: the designer's zone-count search never widens its window");
   }
   double thinnest = thickness(lens.zones.front());
-  for (std::size_t i = 0; i < zone_count(lens); ++i) thinnest = std::min(thinnest, thickness(lens.zones[i]));
+  for (std::size_t i = 0; i < zone_count(lens); ++i)
+    thinnest = std::min(thinnest, thickness(lens.zones[i]));
   if (thinnest > kThicknessTolerance * lens.min_thickness + kReportHalfUnit) {
     warnings.push_back("the thinnest zone is " + fixed(thinnest, 4) +
                        " thick, more than the requested minimum thickness " +
@@ -125,9 +128,11 @@ std::vector<std::string> design_warnings(const ZonedLens& lens) {
 }
 
 double phase_step_deg(const ZonedLens& lens) {
-  const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(lens.phase_steps), zone_count(lens)) - 1;
+  const std::size_t last =
+      std::min<std::size_t>(static_cast<std::size_t>(lens.phase_steps), zone_count(lens)) - 1;
   if (last == 0) return 0.0;
-  const double step = (thickness(lens.zones[0]) - thickness(lens.zones[last])) / static_cast<double>(last);
+  const double step =
+      (thickness(lens.zones[0]) - thickness(lens.zones[last])) / static_cast<double>(last);
   return 360.0 * (std::sqrt(lens.permittivity) - 1.0) * step / lens.wavelength;
 }
 

@@ -35,9 +35,9 @@ struct ZonedLens {
   std::vector<ZoneRow> zones;  // rows 0 (on the axis) to the zone count; at least 2
   double permittivity;         // of the lens material
   double wavelength;
-  int phase_steps;             // P, the zones of one cycle of thickness steps
-  double feed_ratio;           // share of each step taken on the feed side
-  double min_thickness;        // the thickness the design asked for in its thinnest zone
+  int phase_steps;       // P, the zones of one cycle of thickness steps
+  double feed_ratio;     // share of each step taken on the feed side
+  double min_thickness;  // the thickness the design asked for in its thinnest zone
 };
 
 // The angle off the axis (radians) of the outermost zone boundary on the
@@ -77,10 +77,10 @@ struct LensPerformance {
 
 // The prediction for a design.
 struct Prediction {
-  LensPerformance designed;    // the profile of the zone table
-  LensPerformance ideal_step;  // the same zone radii, steps delaying exactly lambda/P
-  double phase_step_deg;       // the phase delay of one of the profile's thickness steps
-  double ideal_phase_step_deg; // 360/P
+  LensPerformance designed;           // the profile of the zone table
+  LensPerformance ideal_step;         // the same zone radii, steps delaying exactly lambda/P
+  double phase_step_deg;              // the phase delay of one of the profile's thickness steps
+  double ideal_phase_step_deg;        // 360/P
   std::vector<std::string> warnings;  // one sentence each, without a line feed
 };
 

@@ -1,9 +1,9 @@
 #include "optics/lens_prediction.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "optics/lens_fixtures.h"
 
@@ -53,9 +53,10 @@ TEST(LensPredictionTest, EfficiencySplit) {
     DesignInputs design;
     double q;
   };
-  for (const Case& c : {Case{kWorkedExample, 9.958}, Case{{2.55, 15.0, 30.0, 1.0, 2.0, 0.5, 0.5}, 2.0},
-                        Case{{4.0, 10.0, 12.0, 1.0, 8.0, 0.0, 0.2}, 0.5},
-                        Case{{2.1, 40.0, 25.0, 1.0, 3.0, 1.0, 0.3}, 14.0}}) {
+  for (const Case& c :
+       {Case{kWorkedExample, 9.958}, Case{{2.55, 15.0, 30.0, 1.0, 2.0, 0.5, 0.5}, 2.0},
+        Case{{4.0, 10.0, 12.0, 1.0, 8.0, 0.0, 0.2}, 0.5},
+        Case{{2.1, 40.0, 25.0, 1.0, 3.0, 1.0, 0.3}, 14.0}}) {
     const ZonedLens lens = designed_lens(c.design);
     const Feed feed{Feed::Kind::kCosine, c.q, c.q, {}};
     const Prediction prediction = predict(lens, feed);
@@ -64,7 +65,8 @@ TEST(LensPredictionTest, EfficiencySplit) {
       EXPECT_NEAR(split.spillover * split.transmission * split.taper * split.phase, split.total,
                   1e-12 * split.total);
       EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9);
-      const double rim = result == &prediction.designed ? rim_angle(lens) : rim_angle(corrected_steps(lens));
+      const double rim =
+          result == &prediction.designed ? rim_angle(lens) : rim_angle(corrected_steps(lens));
       EXPECT_NEAR(split.spillover, 1.0 - std::pow(std::cos(rim), 2.0 * c.q + 1.0), 1e-6);
       EXPECT_GT(split.transmission, 0.7);
       EXPECT_LT(split.transmission, 1.0);
@@ -90,8 +92,9 @@ TEST(LensPredictionTest, ThinExactStepsReachTheStepLimit) {
 // The corrected profile keeps the radii; its steps delay lambda/P, split
 // by the feed ratio, and its thinnest zone has the minimum thickness.
 TEST(LensPredictionTest, CorrectedSteps) {
-  for (const DesignInputs& design : {kWorkedExample, DesignInputs{2.55, 15.0, 30.0, 1.0, 2.0, 0.25, 0.4},
-                                      DesignInputs{3.0, 30.0, 20.0, 2.0, 8.0, 1.0, 0.1}}) {
+  for (const DesignInputs& design :
+       {kWorkedExample, DesignInputs{2.55, 15.0, 30.0, 1.0, 2.0, 0.25, 0.4},
+        DesignInputs{3.0, 30.0, 20.0, 2.0, 8.0, 1.0, 0.1}}) {
     const ZonedLens lens = designed_lens(design);
     const ZonedLens corrected = corrected_steps(lens);
     const double n = std::sqrt(design.permittivity);
@@ -116,14 +119,17 @@ TEST(LensPredictionTest, WarningsOfTheDesign) {
   DesignInputs fractional = kWorkedExample;
   fractional.zones_per_wavelength = 4.5;
   fractional.feed_ratio = 1.0;
-  const Prediction fraction = predict(designed_lens(fractional), Feed{Feed::Kind::kDipole, 0, 0, {}});
+  const Prediction fraction =
+      predict(designed_lens(fractional), Feed{Feed::Kind::kDipole, 0, 0, {}});
   EXPECT_TRUE(mentions(fraction.warnings, "made with 4.500 zones per wavelength"));
 
   // A short feed distance: 97 zones and a diameter of 98.98 for the 20 asked.
   const ZonedLens wide = designed_lens({2.55, 10.0, 1.0, 1.0, 2.0, 0.5, 0.5});
   ASSERT_EQ(wide.zones.size(), 98u);
   const Prediction short_feed = predict(wide, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
-  EXPECT_TRUE(mentions(short_feed.warnings, "the final diameter 98.9798 exceeds the requested diameter (at most 20.0998)"));
+  EXPECT_TRUE(
+      mentions(short_feed.warnings,
+               "the final diameter 98.9798 exceeds the requested diameter (at most 20.0998)"));
   EXPECT_FALSE(mentions(short_feed.warnings, "zones per wavelength"));
 
   // Radii in the thousands, to single precision, still tell 4 zones per
@@ -131,10 +137,12 @@ TEST(LensPredictionTest, WarningsOfTheDesign) {
   const std::vector<std::string> large =
       design_warnings(designed_lens({2.55, 3500.0, 3500.0, 1.0, 4.0, 0.5, 0.5}));
   EXPECT_FALSE(mentions(large, "zones per wavelength")) << large.front();
-  EXPECT_TRUE(mentions(large, "the final diameter 7824.2256 exceeds the requested diameter (at most 7000.5002)"));
+  EXPECT_TRUE(mentions(
+      large, "the final diameter 7824.2256 exceeds the requested diameter (at most 7000.5002)"));
 
   // The worked example's 15 zones overshoot its 30 by 3% only.
-  const Prediction worked = predict(designed_lens(kWorkedExample), Feed{Feed::Kind::kDipole, 0, 0, {}});
+  const Prediction worked =
+      predict(designed_lens(kWorkedExample), Feed{Feed::Kind::kDipole, 0, 0, {}});
   EXPECT_FALSE(mentions(worked.warnings, "final diameter"));
 }
 

@@ -47,11 +47,13 @@ std::vector<double> pattern_angles(double diameter, double wavelength) {
   for (long i = 0; i < fine_count; ++i) angles.push_back(i * fine_step);
   if (fine_step < kCoarseStep && fine_end < std::numbers::pi) {
     const double start = fine_count * fine_step;
-    const auto coarse_count = static_cast<long>(std::ceil((std::numbers::pi - start) / kCoarseStep));
+    const auto coarse_count =
+        static_cast<long>(std::ceil((std::numbers::pi - start) / kCoarseStep));
     for (long i = 0; i < coarse_count; ++i) angles.push_back(start + i * kCoarseStep);
   } else {
     const double start = fine_count * fine_step;
-    for (double theta = start; theta < std::numbers::pi; theta += fine_step) angles.push_back(theta);
+    for (double theta = start; theta < std::numbers::pi; theta += fine_step)
+      angles.push_back(theta);
   }
   angles.push_back(std::numbers::pi);
   return angles;
@@ -128,8 +130,8 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
   std::vector<double> h_gains(angles.size());
   // The angles are shared out among the processors in turn; each worker
   // writes only its own elements.
-  const auto worker_count = static_cast<std::size_t>(
-      std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers));
+  const auto worker_count =
+      static_cast<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers));
   auto work = [&](std::size_t first) {
     for (std::size_t i = first; i < angles.size(); i += worker_count) {
       std::complex<double> e;
@@ -151,9 +153,8 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
   }
   result.gain_dbi = result.e_plane.gain_dbi.front();
   // The two planes' refinements run side by side.
-  std::future<PlaneFigures> e_figures = std::async(std::launch::async, [&] {
-    return plane_figures(field, Plane::kE, angles, e_gains);
-  });
+  std::future<PlaneFigures> e_figures = std::async(
+      std::launch::async, [&] { return plane_figures(field, Plane::kE, angles, e_gains); });
   result.h_figures = plane_figures(field, Plane::kH, angles, h_gains);
   result.e_figures = e_figures.get();
 

@@ -1,9 +1,9 @@
 #include "optics/performance.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "optics/gauss_legendre.h"
 

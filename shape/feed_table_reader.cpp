@@ -58,7 +58,8 @@ std::vector<optics::FeedSample> read_feed_table(std::string_view name, std::stri
       // Blank lines may only close the file.
       for (std::size_t rest = index; rest < lines.size(); ++rest) {
         if (!trimmed(lines[rest]).empty()) {
-          fail_expected(name, line, "a row of angle, E dB, H dB and optional phase, not an empty line");
+          fail_expected(name, line,
+                        "a row of angle, E dB, H dB and optional phase, not an empty line");
         }
       }
       break;
@@ -71,7 +72,8 @@ std::vector<optics::FeedSample> read_feed_table(std::string_view name, std::stri
     }
     const bool header = index == 0 && numbers.empty();
     if (header) continue;
-    if (numbers.size() != fields.size() || fields.size() < kMinColumns || fields.size() > kMaxColumns) {
+    if (numbers.size() != fields.size() || fields.size() < kMinColumns ||
+        fields.size() > kMaxColumns) {
       fail_expected(name, line,
                     "3 or 4 numbers separated by commas: angle in degrees, E-plane and H-plane "
                     "amplitude in dB, and optionally the phase in degrees");
@@ -82,7 +84,8 @@ std::vector<optics::FeedSample> read_feed_table(std::string_view name, std::stri
       fail_expected(name, line, "an angle above the row before it");
     }
     if (angle > kLastAngle) fail_expected(name, line, "an angle of at most 180 degrees");
-    table.push_back({angle, numbers[1], numbers[2], numbers.size() == kMaxColumns ? numbers[3] : 0.0});
+    table.push_back(
+        {angle, numbers[1], numbers[2], numbers.size() == kMaxColumns ? numbers[3] : 0.0});
   }
   if (table.empty()) {
     fail_expected(name, static_cast<int>(lines.size()) + 1, "a row of angle, E dB and H dB");

@@ -19,15 +19,16 @@ std::string message_of(std::string_view text) {
 TEST(FeedTableReader, RowsWithAndWithoutPhase) {
   // A header, spaces around the fields, carriage returns, a last line
   // without its end.
-  const std::vector<optics::FeedSample> table =
-      read_feed_table("feed.csv", "theta, E, H, phase\r\n0, 0, 0, 0\r\n 12.5 ,-3,-2.5, 15\r\n90,-20,-1e1,-30");
+  const std::vector<optics::FeedSample> table = read_feed_table(
+      "feed.csv", "theta, E, H, phase\r\n0, 0, 0, 0\r\n 12.5 ,-3,-2.5, 15\r\n90,-20,-1e1,-30");
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[1].theta_deg, 12.5);
   EXPECT_EQ(table[1].e_db, -3.0);
   EXPECT_EQ(table[1].h_db, -2.5);
   EXPECT_EQ(table[1].phase_deg, 15.0);
   EXPECT_EQ(table[2].h_db, -10.0);
-  const std::vector<optics::FeedSample> plain = read_feed_table("feed.csv", "0,0,0\n180,-30,-30\n\n\n");
+  const std::vector<optics::FeedSample> plain =
+      read_feed_table("feed.csv", "0,0,0\n180,-30,-30\n\n\n");
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[1].phase_deg, 0.0);
 }
@@ -49,7 +50,8 @@ TEST(FeedTableReader, BadRowsNameTheirLine) {
       {"0,0,0\n5,0,0\n5,0,0\n", "feed.csv:3: expected an angle above the row before it"},
       {"0,0,0\n5,0,0\n4,0,0\n", "feed.csv:3: expected an angle above the row before it"},
       {"0,0,0\n181,0,0\n", "feed.csv:2: expected an angle of at most 180 degrees"},
-      {"0,0,0\n\n5,0,0\n", "feed.csv:2: expected a row of angle, E dB, H dB and optional phase, not an empty line"},
+      {"0,0,0\n\n5,0,0\n",
+       "feed.csv:2: expected a row of angle, E dB, H dB and optional phase, not an empty line"},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(message_of(text), message) << text;
 }

@@ -28,8 +28,12 @@ double designed_radius(std::int32_t zone, double feed_distance, double wavelengt
 
 optics::ZonedLens zoned_lens(const ReportedDesign& design, const TorMesh& mesh,
                              const std::string& report_name) {
-  optics::ZonedLens lens{{}, mesh.permittivity, design.wavelength, design.phase_steps,
-                         design.feed_ratio, design.min_thickness};
+  optics::ZonedLens lens{{},
+                         mesh.permittivity,
+                         design.wavelength,
+                         design.phase_steps,
+                         design.feed_ratio,
+                         design.min_thickness};
   for (const ZoneRow& row : design.zones) {
     lens.zones.push_back({row.zone_radius, row.feed_z, row.aperture_z});
   }

@@ -19,10 +19,10 @@ namespace zonelens::shape {
 struct FeedChoice {
   enum class Kind { kTaper, kExponents, kDipole, kPattern };
   Kind kind = Kind::kTaper;
-  double taper_db = 10.0;                     // kTaper
-  double q_e = 0.0;                           // kExponents
+  double taper_db = 10.0;  // kTaper
+  double q_e = 0.0;        // kExponents
   double q_h = 0.0;
-  std::vector<optics::FeedSample> pattern;    // kPattern, as read from its file
+  std::vector<optics::FeedSample> pattern;  // kPattern, as read from its file
 };
 
 // The default feed: 10 dB down at the rim.

@@ -1,8 +1,8 @@
 #include "shape/predicted_lens.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "shape/input_error.h"
 #include "shape/two_zone_mesh.h"
@@ -80,8 +80,7 @@ TEST(PredictedLens, RefusesWhatCannotBeFed) {
 // The corrected lens's tor file reads back with its zones' faces.
 TEST(PredictedLens, TorTextReadsBack) {
   const TorMesh mesh = two_zone_mesh("in");
-  const optics::ZonedLens lens =
-      optics::corrected_steps(zoned_lens(worked_rows(), mesh, "r.txt"));
+  const optics::ZonedLens lens = optics::corrected_steps(zoned_lens(worked_rows(), mesh, "r.txt"));
   const TorMesh back = read_tor("c.tor", tor_text(lens, worked_rows(), mesh));
   EXPECT_EQ(back.unit.code, "in");
   EXPECT_EQ(back.permittivity, 2.5);

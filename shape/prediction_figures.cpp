@@ -61,24 +61,35 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
     }
   };
   using Performance = optics::LensPerformance;
-  pair("Predicted gain", [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi");
-  pair("Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%");
-  pair("  spillover: feed power on the lens",
-       [](const Performance& p) { return percent(p.efficiency.spillover); }, "%");
-  pair("  transmission through both faces",
-       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
-  pair("  taper: uneven amplitude",
-       [](const Performance& p) { return percent(p.efficiency.taper); }, "%");
-  pair("  phase: phase errors",
-       [](const Performance& p) { return percent(p.efficiency.phase); }, "%");
-  pair("-3 dB beamwidth, E plane",
-       [](const Performance& p) { return angle_text(p.e_figures.beamwidth_deg); }, "deg");
-  pair("-3 dB beamwidth, H plane",
-       [](const Performance& p) { return angle_text(p.h_figures.beamwidth_deg); }, "deg");
-  pair("First sidelobe, E plane",
-       [](const Performance& p) { return level_text(p.e_figures.first_sidelobe_db); }, "dB");
-  pair("First sidelobe, H plane",
-       [](const Performance& p) { return level_text(p.h_figures.first_sidelobe_db); }, "dB");
+  pair(
+      "Predicted gain",
+      [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi");
+  pair(
+      "Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%");
+  pair(
+      "  spillover: feed power on the lens",
+      [](const Performance& p) { return percent(p.efficiency.spillover); }, "%");
+  pair(
+      "  transmission through both faces",
+      [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
+  pair(
+      "  taper: uneven amplitude", [](const Performance& p) { return percent(p.efficiency.taper); },
+      "%");
+  pair(
+      "  phase: phase errors", [](const Performance& p) { return percent(p.efficiency.phase); },
+      "%");
+  pair(
+      "-3 dB beamwidth, E plane",
+      [](const Performance& p) { return angle_text(p.e_figures.beamwidth_deg); }, "deg");
+  pair(
+      "-3 dB beamwidth, H plane",
+      [](const Performance& p) { return angle_text(p.h_figures.beamwidth_deg); }, "deg");
+  pair(
+      "First sidelobe, E plane",
+      [](const Performance& p) { return level_text(p.e_figures.first_sidelobe_db); }, "dB");
+  pair(
+      "First sidelobe, H plane",
+      [](const Performance& p) { return level_text(p.h_figures.first_sidelobe_db); }, "dB");
   figures.push_back({"Phase step of the designer's steps",
                      fixed_text(prediction.phase_step_deg, kDecibelDecimals), "deg"});
   figures.push_back({"Phase step of P steps 360/P",
