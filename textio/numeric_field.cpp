@@ -25,10 +25,11 @@ constexpr char kDigitPairs[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "7475767778798081828384858687888990919293949596979899";
 
-// The number of decimal digits of `value` (1 for zero).
-inline int digit_count(std::uint64_t value) {
-  const int estimate = (static_cast<int>(std::bit_width(value | 1)) * 1233) >> 12;
-  return estimate + 1 - (value < kPowersOfTen[estimate] ? 1 : 0);
+// True when `value` is below 10^count (count >= 0); the bound depends on
+// the field alone, so the check runs beside the making of the digits.
+inline bool below_power_of_ten(std::uint64_t value, int count) {
+  return count > kMaxRoundedDigits ||
+         value < kPowersOfTen[static_cast<std::size_t>(count)];
 }
 
 // Writes the two digits of `pair` (below 100) ending before `end`.
@@ -79,7 +80,9 @@ bool format_integer_field(std::int32_t value, int width, char* out) {
   const std::uint32_t magnitude =
       negative ? 0u - static_cast<std::uint32_t>(value)
                : static_cast<std::uint32_t>(value);
-  if (digit_count(magnitude) + (negative ? 1 : 0) > width) {
+  // A number of n digits needs n characters, and one more for a minus.
+  const int room = width - (negative ? 1 : 0);
+  if (room < 1 || !below_power_of_ten(magnitude, room)) {
     std::memset(out, '*', static_cast<std::size_t>(width));
     return true;
   }
@@ -96,18 +99,12 @@ bool format_fixed_field(float value, int width, int digits, char* out) {
   }
   const std::optional<std::uint64_t> scaled = round_scaled(value, digits);
   if (!scaled) return exact_fixed_field(value, width, digits, out);
-  const int length = digit_count(*scaled);
   const bool negative = std::signbit(value) && *scaled != 0;
-  // The integer digits, or the zero before the point, which goes when the
-  // field is one character short of holding it.
-  int integer_digits = length > digits ? length - digits : 1;
-  int total = integer_digits + 1 + digits + (negative ? 1 : 0);
-  const bool zero_whole = length <= digits || *scaled == 0;
-  if (zero_whole && total == width + 1) {
-    integer_digits = 0;
-    --total;
-  }
-  if (total > width) {
+  // Room for the integer digits: the field less the point, the fraction
+  // and the sign. A whole part of zero shows as "0", or as nothing when the
+  // field is one character short of holding that zero.
+  const int room = width - 1 - digits - (negative ? 1 : 0);
+  if (room < 0 || !below_power_of_ten(*scaled, room + digits)) {
     std::memset(out, '*', static_cast<std::size_t>(width));
     return true;
   }
@@ -115,7 +112,7 @@ bool format_fixed_field(float value, int width, int digits, char* out) {
   const std::uint64_t whole = write_low_digits(*scaled, digits, p);
   p -= digits;
   *--p = '.';
-  if (integer_digits > 0) p = write_digits(whole, p);
+  if (whole != 0 || room > 0) p = write_digits(whole, p);
   if (negative) *--p = '-';
   fill_short(out, ' ', static_cast<std::size_t>(p - out));
   return false;
