@@ -119,7 +119,9 @@ class ScriptRun:
             text = log.read()
         steps = re.findall(r"on time step (\d+) \(time=([0-9.]+)\)", text)
         if "forward gain:" in text:
-            return "far field done"
+            return "done"
+        if re.search(r"^run \d+ finished", text, re.M):
+            return "far field"
         if steps:
             return "simulated time %s" % steps[-1][1]
         return "setting up"

@@ -66,7 +66,8 @@ def main():
                 work, scripts[rule], "worked-%s-%d" % (rule, resolution), resolution,
                 processes=processes)
             for rule in rules for resolution in RESOLUTIONS}
-    while not all(run.done() for run in runs.values()):
+    # Every run is asked each time, so that each one's end is noted when it comes.
+    while not all([run.done() for run in runs.values()]):
         time.sleep(PROGRESS_SECONDS)
         print("  %4.1f min: " % ((time.time() - min(run.started for run in runs.values())) / 60)
               + "; ".join("%s %d: %s" % (rule, resolution, run.progress())

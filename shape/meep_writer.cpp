@@ -34,7 +34,7 @@ Run it with Debian's python3-meep:
     /usr/bin/python3 SCRIPT.py [--resolution N] [--feed-only] [--csv FILE]
                                [--angle-step DEG]
 
-or unchanged with the MPI build (python3-meep-openmpi):
+or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
     mpirun -np 4 /usr/bin/python3 SCRIPT.py
 
@@ -45,8 +45,8 @@ row per angle off the axis from 0 to 90 degrees, with the angle (degrees),
 the E-plane gain (dBi) and the H-plane gain (dBi), the columns named as
 zonelens-shape --pattern-csv names them for this lens (or "feed_" for
 the feed alone), without the reference lens's columns. The time grows as the
-cube of the resolution; 30 cells per wavelength are enough for about
-0.2 dB.
+cube of the resolution; from 30 to 40 cells per wavelength the forward gain
+moves by up to about 0.25 dB.
 """
 
 import argparse
