@@ -261,11 +261,13 @@ TEST_F(ShapeProgram, BadFeedTable) {
         Case{"0,0,0,0,0\n", "feed.csv:1: expected 3 or 4 numbers"},
         Case{"theta,e,h\n", "feed.csv:2: expected a row of angle, E dB and H dB"}}) {
     dir_.write("feed.csv", c.text);
-    const zltest::ProcessResult result = shape(
-        {"worked.tor", "--info", "--report", "worked.txt", "--feed-pattern", "feed.csv"});
+    const zltest::ProcessResult result =
+        shape({"worked.tor", "--info", "--report", "worked.txt", "--feed-pattern", "feed.csv",
+               "--corrected-steps", "--tor", "fixed.tor"});
     EXPECT_EQ(result.exit_status, 1) << c.text;
     EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
     EXPECT_EQ(result.out, "") << c.text;
+    EXPECT_FALSE(dir_.exists("fixed.tor")) << c.text;
   }
 }
 
@@ -946,6 +948,8 @@ TEST_F(ShapeProgram, OutputsNeverNameAnInputOrEachOther) {
              "--svg", "feed.csv"},
             "--svg \"feed.csv\" names the same file as the feed pattern file "
             "\"feed.csv\""},
+           {{"worked.tor", "--report", "worked.txt", "--corrected-steps", "--tor", "worked.tor"},
+            "--tor \"worked.tor\" names the same file as the tor file \"worked.tor\""},
            {{"worked.tor", "--svg", "out", "--stl", "out"},
             "--stl \"out\" names the same file as --svg \"out\""},
            {{"worked.tor", "--dxf", "sub/out", "--openems", "sub/../sub/out"},
