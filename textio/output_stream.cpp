@@ -16,10 +16,10 @@ namespace {
 // Which chunks of the shared buffer a stream holds.
 bool chunk_taken[OutputStream::kChunks];
 
-// The attached streams, for the choice of which to write when no chunk is
-// free.
-constexpr std::size_t kMaxStreams = 8;
-OutputStream* streams[kMaxStreams];
+// The streams that hold chunks, for the choice of which to write when no
+// chunk is free; each holds one at least, so there are never more of them
+// than chunks.
+OutputStream* streams[OutputStream::kChunks];
 
 void enrol(OutputStream* stream) {
   for (OutputStream*& slot : streams) {
@@ -39,8 +39,9 @@ void withdraw(OutputStream* stream) {
   }
 }
 
-// A free chunk; when none is, the stream holding the most bytes is
-// written first.
+// A free chunk; when none is, the stream holding the most bytes (or, when
+// none holds a whole record, the most chunks) is written first, which gives
+// its chunks back.
 std::uint8_t take_chunk() {
   for (std::size_t i = 0; i < OutputStream::kChunks; ++i) {
     if (!chunk_taken[i]) {
@@ -50,7 +51,10 @@ std::uint8_t take_chunk() {
   }
   OutputStream* fullest = nullptr;
   for (OutputStream* stream : streams) {
-    if (stream != nullptr && (fullest == nullptr || stream->held() > fullest->held())) {
+    if (stream == nullptr) continue;
+    if (fullest == nullptr || stream->held() > fullest->held() ||
+        (stream->held() == fullest->held() &&
+         stream->chunk_count() > fullest->chunk_count())) {
       fullest = stream;
     }
   }
@@ -71,17 +75,16 @@ void OutputStream::attach(int fd, int channel, bool cut_after_first_record) {
   first_record_ = true;
   struct stat status;
   pipe_like_ = fstat(fd, &status) == 0 && !S_ISREG(status.st_mode);
-  enrol(this);
 }
 
 char* OutputStream::room_in_new_chunk() {
-  // A stream that is not attached (the records go nowhere) still takes
-  // its room in the buffer, so it may hold chunks that are not enrolled;
-  // they are given back here.
+  // A stream that is not attached (its records go nowhere) keeps one chunk
+  // at most.
   if (fd_ < 0 && chunk_count_ > 0) release_chunks();
   const std::uint8_t chunk = take_chunk();
   chunk_used_[chunk] = 0;
   chunks_[chunk_count_++] = chunk;
+  enrol(this);
   return chunk_bytes_[chunk];
 }
 
@@ -127,7 +130,6 @@ void OutputStream::flush(bool quiet) {
 
 void OutputStream::detach(bool quiet) {
   flush(quiet);
-  withdraw(this);
   fd_ = -1;
 }
 
@@ -135,6 +137,7 @@ void OutputStream::release_chunks() {
   for (std::size_t i = 0; i < chunk_count_; ++i) chunk_taken[chunks_[i]] = false;
   chunk_count_ = 0;
   held_ = 0;
+  withdraw(this);
 }
 
 bool OutputStream::write_out() {

@@ -68,8 +68,9 @@ class OutputStream {
 
   bool attached() const { return fd_ >= 0; }
 
-  // The bytes held.
+  // The bytes held, and the chunks they take.
   std::size_t held() const { return held_; }
+  std::size_t chunk_count() const { return chunk_count_; }
 
  private:
   std::uint8_t last_chunk() const { return chunks_[chunk_count_ - 1]; }

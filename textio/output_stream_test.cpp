@@ -127,5 +127,23 @@ TEST(OutputStream, PipeGetsItsRecordsOnceItHoldsWhatAPipeHolds) {
   ::close(ends[1]);
 }
 
+// Streams that are not attached take room too (their records go nowhere):
+// however many there are, the attached stream's records all arrive.
+TEST(OutputStream, UnattachedStreamsNeverStarveTheOthers) {
+  TempFile file;
+  OutputStream attached;
+  attached.attach(file.fd(), 66, false);
+  OutputStream unattached[OutputStream::kChunks + 2];
+  std::string expected;
+  const std::string record(1000, 'z');
+  for (int n = 0; n < 2000; ++n) {
+    for (OutputStream& stream : unattached) add(stream, record);
+    add(attached, record);
+    expected += record;
+  }
+  attached.detach();
+  EXPECT_EQ(file.content(), expected);
+}
+
 }  // namespace
 }  // namespace textio
