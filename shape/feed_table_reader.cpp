@@ -1,10 +1,8 @@
 #include "shape/feed_table_reader.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <system_error>
 
+#include "shape/finite_number.h"
 #include "shape/input_error.h"
 #include "shape/text_file.h"
 
@@ -34,18 +32,6 @@ std::vector<std::string_view> fields_of(std::string_view line) {
   return fields;
 }
 
-// The whole field as a finite number.
-std::optional<double> number_of(std::string_view field) {
-  double value = 0.0;
-  const std::from_chars_result result =
-      std::from_chars(field.data(), field.data() + field.size(), value);
-  if (result.ec != std::errc() || result.ptr != field.data() + field.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 }  // namespace
 
 std::vector<optics::FeedSample> read_feed_table(std::string_view name, std::string_view text) {
@@ -66,7 +52,7 @@ std::vector<optics::FeedSample> read_feed_table(std::string_view name, std::stri
     }
     std::vector<double> numbers;
     for (std::string_view field : fields) {
-      const std::optional<double> number = number_of(field);
+      const std::optional<double> number = finite_number(field);
       if (!number) break;
       numbers.push_back(*number);
     }

@@ -1,14 +1,13 @@
 #include "shape/report_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "design/design_report.h"
 #include "shape/field_place.h"
+#include "shape/finite_number.h"
 #include "shape/input_error.h"
 #include "shape/number_text.h"
 #include "shape/record_text.h"
@@ -100,15 +99,7 @@ std::string row_what(std::int32_t zone) {
 // The finite number that a fixed-point field holds after its blanks.
 std::optional<double> fixed_number(std::string_view field) {
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  double value = 0.0;
-  const std::from_chars_result result =
-      std::from_chars(field.data(), field.data() + field.size(), value,
-                      std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != field.data() + field.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return finite_number(field, std::chars_format::fixed);
 }
 
 // The lines of a report file, and the numbers on its labelled lines.

@@ -1,13 +1,11 @@
 #include "shape/tor_reader.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 
 #include "export/tor_writer.h"
 #include "shape/field_place.h"
+#include "shape/finite_number.h"
 #include "shape/input_error.h"
 #include "shape/record_text.h"
 #include "shape/text_file.h"
@@ -28,14 +26,7 @@ std::optional<double> number_in_field(std::string_view line, FieldPlace place) {
   if (line.size() < place.column + place.width) return std::nullopt;
   std::string_view field = line.substr(place.column, place.width);
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  double value = 0.0;
-  const std::from_chars_result result =
-      std::from_chars(field.data(), field.data() + field.size(), value);
-  if (result.ec != std::errc() || result.ptr != field.data() + field.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  return finite_number(field);
 }
 
 std::string quoted(std::string_view text) {
