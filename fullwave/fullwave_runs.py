@@ -88,13 +88,16 @@ def mpi_build_installed():
 class ScriptRun:
     """One run of a meep script in the background, its output in a log file."""
 
-    def __init__(self, directory, script, label, resolution, feed_only=False, processes=1):
+    def __init__(self, directory, script, label, resolution, feed_only=False, processes=1,
+                 grid_offset=0):
         self.label = label
         self.log_path = os.path.join(directory, label + ".log")
         self.csv = label + ".csv"
         arguments = [PYTHON, script, "--resolution", str(resolution), "--csv", self.csv]
         if feed_only:
             arguments.append("--feed-only")
+        if grid_offset:
+            arguments += ["--grid-offset", str(grid_offset)]
         if processes > 1:
             arguments = ["mpirun", "--allow-run-as-root", "--oversubscribe",
                          "-np", str(processes)] + arguments
@@ -104,6 +107,12 @@ class ScriptRun:
             self.process = subprocess.Popen(arguments, cwd=directory, stdout=log,
                                             stderr=subprocess.STDOUT,
                                             env=dict(os.environ, OMP_NUM_THREADS="1"))
+
+    def stop(self):
+        """Ends the run if it is still going."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
 
     def done(self):
         if self.finished is None and self.process.poll() is not None:

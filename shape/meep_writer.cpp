@@ -32,7 +32,7 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
 Run it with Debian's python3-meep:
 
     /usr/bin/python3 SCRIPT.py [--resolution N] [--feed-only] [--csv FILE]
-                               [--angle-step DEG]
+                               [--angle-step DEG] [--grid-offset CELLS]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
@@ -47,6 +47,11 @@ zonelens-shape --pattern-csv names them for this lens (or "feed_" for
 the feed alone), without the reference lens's columns. The time grows as the
 cube of the resolution; from 30 to 40 cells per wavelength the forward gain
 moves by up to about 0.25 dB.
+
+--grid-offset moves feed, lens and near-to-far box together along the axis
+by a fraction of a grid cell. Where feed and zone faces fall on the grid
+moves the forward gain by up to about 0.2 dB at 30 cells per wavelength; the
+mean of runs at offsets 0 and 0.5 averages much of that out.
 """
 
 import argparse
@@ -80,11 +85,16 @@ def parse_arguments():
                         help="degrees between the pattern's angles out to ten beamwidths "
                         "(default: about a tenth of the lens's beamwidth); every degree "
                         "beyond")
+    parser.add_argument("--grid-offset", type=float, default=0.0,
+                        help="grid cells (from -1 to 1, default 0) by which feed, lens and "
+                        "near-to-far box move together along the axis against the grid")
     arguments = parser.parse_args()
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
     if arguments.angle_step is not None and not 0 < arguments.angle_step <= 10:
         parser.error("--angle-step needs a number of degrees above 0 and at most 10")
+    if not -1 <= arguments.grid_offset <= 1:
+        parser.error("--grid-offset needs a number of cells from -1 to 1")
     if arguments.csv is None:
         stem = os.path.splitext(sys.argv[0])[0]
         arguments.csv = stem + ("-feed.csv" if arguments.feed_only else ".csv")
@@ -162,8 +172,9 @@ def main():
     z_high = max([0.0] + [max(zone[2], zone[3]) for zone in zones])
     cell_r = radius + AIR + PML
     cell_z = z_high - z_low + 2 * (AIR + PML)
-    # meep's z runs from -cell_z/2 to cell_z/2: `shift` takes a z from the feed there.
-    shift = -0.5 * (z_low + z_high)
+    # meep's z runs from -cell_z/2 to cell_z/2: `shift` takes a z from the feed
+    # there, centred in the cell and then moved by the grid offset.
+    shift = -0.5 * (z_low + z_high) + arguments.grid_offset / resolution
 
     material = mp.Medium(epsilon=PERMITTIVITY)
     geometry = [mp.Block(size=mp.Vector3(outer - inner, mp.inf, abs(aperture_z - feed_z)),
@@ -222,8 +233,10 @@ def main():
             for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                 csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
-        print("zonelens full-wave check: %s at %g cells per wavelength, %d process%s"
+        print("zonelens full-wave check: %s at %g cells per wavelength%s, %d process%s"
               % ("the feed alone" if arguments.feed_only else "the lens", resolution,
+                 ", grid offset %g cells" % arguments.grid_offset
+                 if arguments.grid_offset else "",
                  mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
         print("forward gain: %.2f dBi" % total[0])
         for name, gains in (("E", e_plane), ("H", h_plane)):

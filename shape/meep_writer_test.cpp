@@ -1,16 +1,21 @@
 // The meep script: the lens's figures in its data block exactly as the
-// tor file and the report give them, z from the feed point, and a script
-// that /usr/bin/python3 can compile.
+// tor file and the report give them, z from the feed point, a script that
+// /usr/bin/python3 can compile, and a grid offset that moves everything the
+// script places along the axis together.
 #include "shape/meep_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shape/two_zone_mesh.h"
 
@@ -83,6 +88,145 @@ TEST(MeepWriter, PythonCompilesTheScript) {
       "/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' " + path;
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::remove(path.c_str());
+}
+
+// A stand-in for the meep module that notes the z of everything the
+// script places (sources, blocks, the near-to-far and flux box, the probe
+// and the far-field points) and the cell's length, and prints them as
+// "placed KIND Z" lines at the end of the run.
+constexpr std::string_view kPlacementRecorder = R"py(
+import atexit
+inf = 1e20
+CYLINDRICAL = "cylindrical"
+Er = "Er"
+placed = []
+atexit.register(lambda: print("".join("placed %s %.12f\n" % item for item in placed), end=""))
+
+class Vector3:
+    def __init__(self, x=0.0, y=0.0, z=0.0):
+        self.x, self.y, self.z = x, y, z
+
+def GaussianSource(frequency, fwidth):
+    return None
+
+def Source(pulse, component, center, amplitude):
+    placed.append(("source", center.z))
+
+def Medium(epsilon):
+    return None
+
+def Block(size, center, material):
+    placed.append(("block", center.z))
+
+def PML(thickness):
+    return None
+
+def Near2FarRegion(center, size, weight=1):
+    placed.append(("near2far", center.z))
+
+def FluxRegion(center, size, weight=1):
+    placed.append(("flux", center.z))
+
+def stop_when_fields_decayed(interval, component, point, decay):
+    placed.append(("probe", point.z))
+
+def get_fluxes(flux):
+    return [1.0]
+
+def am_master():
+    return True
+
+def count_processors():
+    return 1
+
+class Simulation:
+    def __init__(self, cell_size, **options):
+        placed.append(("cell", cell_size.z))
+    def add_near2far(self, *regions):
+        return None
+    def add_flux(self, *regions):
+        return None
+    def run(self, until_after_sources):
+        pass
+    def get_farfield(self, near_field, point):
+        placed.append(("far", point.z))
+        return (1j, 0j, 0j, 0j, 1j, 0j)
+)py";
+
+// Where the script, run with `options` against the recording meep, placed
+// each kind of thing; "status" holds the exit status.
+std::map<std::string, std::vector<double>> placement_of(const std::string& directory,
+                                                        const std::string& options) {
+  const std::string command =
+      "cd '" + directory + "' && /usr/bin/python3 lens.py --csv lens.csv " + options + " 2>&1";
+  std::map<std::string, std::vector<double>> placed;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return placed;
+  std::string output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  placed["status"].push_back(WEXITSTATUS(pclose(pipe)));
+  std::istringstream lines(output);
+  std::string word, kind;
+  double z;
+  while (lines >> word) {
+    if (word == "placed" && lines >> kind >> z) placed[kind].push_back(z);
+  }
+  return placed;
+}
+
+TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_offset_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  {
+    std::ofstream script(directory + "/lens.py");
+    script << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5,
+                         1.0, "mm"});
+    std::ofstream recorder(directory + "/meep.py");
+    recorder << kPlacementRecorder;
+  }
+  // Offsets in cells; each moves every z by offset / resolution wavelengths.
+  const struct {
+    double resolution;
+    double offset;
+  } cases[] = {{30, 0.5}, {40, 0.5}, {30, -1}, {40, 1}, {30, 0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("resolution " + std::to_string(c.resolution) + ", offset " +
+                 std::to_string(c.offset));
+    const std::string resolution = "--resolution " + std::to_string(c.resolution);
+    const auto centred = placement_of(directory, resolution);
+    const auto moved =
+        placement_of(directory, resolution + " --grid-offset " + std::to_string(c.offset));
+    ASSERT_EQ(centred.at("status"), std::vector<double>{0});
+    ASSERT_EQ(moved.at("status"), std::vector<double>{0});
+    // Two feed rings, two zones, three sides of each box, the probe, the pattern.
+    EXPECT_EQ(centred.at("source").size(), 2u);
+    EXPECT_EQ(centred.at("block").size(), 2u);
+    EXPECT_EQ(centred.at("near2far").size(), 3u);
+    EXPECT_EQ(centred.at("flux").size(), 3u);
+    EXPECT_EQ(centred.at("probe").size(), 1u);
+    EXPECT_GT(centred.at("far").size(), 10u);
+    EXPECT_NEAR(moved.at("cell").at(0), centred.at("cell").at(0), 1e-12);
+    for (const char* kind : {"source", "block", "near2far", "flux", "probe", "far"}) {
+      SCOPED_TRACE(kind);
+      ASSERT_EQ(moved.at(kind).size(), centred.at(kind).size());
+      for (std::size_t i = 0; i < centred.at(kind).size(); ++i) {
+        // The far-field points lie 1e6 wavelengths out, where a double keeps
+        // the move to about 1e-10.
+        EXPECT_NEAR(moved.at(kind)[i] - centred.at(kind)[i], c.offset / c.resolution, 1e-9);
+      }
+    }
+  }
+  // More than a cell either way is refused, before anything is placed.
+  for (const char* offset : {"1.5", "-2"}) {
+    const auto refused = placement_of(directory, std::string("--grid-offset ") + offset);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << offset;
+    EXPECT_EQ(refused.count("source"), 0u) << offset;
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
