@@ -8,14 +8,11 @@ own side by side with the feed alone.
   0.1 dB.
 - Each lens must give the forward gain stored here within 0.3 dB: a
   regression check of the script and the solver.
-
-It also prints how far the physical-optics prediction for the same dipole
-feed (zonelens-shape --info --feed dipole) lies from each lens's full-wave
-gain. That is not checked here: the prediction adds the feed's own
-radiation only beyond the rim angle, and in front of a lens this small that
-radiation, diffracted past the rim, adds to the forward gain in full-wave
-(about 2 dB here, against less than 0.7 dB for the worked example that
-`make verify` compares).
+- The physical-optics prediction for the same dipole feed (zonelens-shape
+  --info --feed dipole) must lie within 1.5 dB of each lens's full-wave
+  gain. In front of a lens this small the feed's wave diffracted at the rim
+  adds well over a decibel to the forward gain; the prediction has it from
+  the feed's field outside the lens on the aperture plane.
 
 Exit status 0 when every check holds, 1 otherwise.
 """
@@ -34,6 +31,7 @@ FEED_TOLERANCE_DB = 0.1
 # wavelength with meep 1.25.
 STORED_GAIN_DBI = {"designer": 17.41, "exact": 17.70}
 STORED_TOLERANCE_DB = 0.3
+PREDICTION_TOLERANCE_DB = 1.5
 
 
 def main():
@@ -69,8 +67,12 @@ def main():
         stored = STORED_GAIN_DBI[rule]
         print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), %.0f s"
               % (rule, gain, stored, STORED_TOLERANCE_DB, run.wall_time()))
-        print("%s steps: physical optics %.2f dBi, %+.2f dB from full-wave"
-              % (rule, predicted[rule]["gain"], predicted[rule]["gain"] - gain))
+        difference = predicted[rule]["gain"] - gain
+        print("%s steps: physical optics %.2f dBi, %+.2f dB from full-wave (+- %.1f)"
+              % (rule, predicted[rule]["gain"], difference, PREDICTION_TOLERANCE_DB))
+        if abs(difference) > PREDICTION_TOLERANCE_DB:
+            failures.append("physical optics for the %s steps lies %+.2f dB from full-wave"
+                            % (rule, difference))
         if abs(gain - stored) > STORED_TOLERANCE_DB:
             failures.append("the lens with the %s steps gives %.2f dBi, not %.2f"
                             % (rule, gain, stored))

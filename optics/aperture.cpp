@@ -86,23 +86,29 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
       const double theta = middle + half * rule.nodes[j];
       const double weight = half * rule.weights[j];
       const SlabRay ray = trace(theta, n, zone.feed_z, zone.aperture_z, aperture.plane_z);
-      const std::complex<double> e = feed_amplitude(feed, Plane::kE, theta) * ray.tm;
-      const std::complex<double> h = feed_amplitude(feed, Plane::kH, theta) * ray.te;
+      const SlabRay air = trace(theta, 1.0, 0.0, 0.0, aperture.plane_z);
+      const std::complex<double> feed_e = feed_amplitude(feed, Plane::kE, theta);
+      const std::complex<double> feed_h = feed_amplitude(feed, Plane::kH, theta);
+      const std::complex<double> e = feed_e * ray.tm;
+      const std::complex<double> h = feed_h * ray.te;
       const double sin_i = std::sin(theta);
       const double cos_i = std::cos(theta);
-      aperture.intercepted_power += std::numbers::pi * weight * sin_i *
-                                    (std::norm(feed_amplitude(feed, Plane::kE, theta)) +
-                                     std::norm(feed_amplitude(feed, Plane::kH, theta)));
+      aperture.intercepted_power +=
+          std::numbers::pi * weight * sin_i * (std::norm(feed_e) + std::norm(feed_h));
       aperture.transmitted_power +=
           std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
       // The tube's power |C|^2 sin theta d theta d phi crosses the plane
       // over rho d rho d phi, obliquely: |a|^2 cos theta rho d rho equals it.
       // So a rho d rho = C sqrt(sin theta rho jacobian / cos theta) d theta.
-      const double tube = std::sqrt(sin_i * ray.radius * ray.jacobian / cos_i);
+      // A flat slab leaves each ray in the direction it came in.
       const double huygens = 0.5 * (1.0 + cos_i);
-      const std::complex<double> phase = std::polar(1.0, -k * ray.path);
-      const std::complex<double> common = weight * tube * huygens * phase;
-      aperture.samples.push_back({ray.radius, common * 0.5 * (e + h), common * 0.5 * (e - h)});
+      const auto sample = [&](const SlabRay& r, std::complex<double> se, std::complex<double> sh) {
+        const double tube = std::sqrt(sin_i * r.radius * r.jacobian / cos_i);
+        const std::complex<double> common = weight * tube * huygens * std::polar(1.0, -k * r.path);
+        return ApertureSample{r.radius, common * 0.5 * (se + sh), common * 0.5 * (se - sh), cos_i};
+      };
+      aperture.samples.push_back(sample(ray, e, h));
+      aperture.incident.push_back(sample(air, feed_e, feed_h));
     }
     theta_from = theta_to;
   }

@@ -1,7 +1,9 @@
 #include "optics/far_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "optics/bessel.h"
 
@@ -14,27 +16,56 @@ FarField::FarField(const Aperture& aperture, double wavelength, double radiated_
       radiated_power_(radiated_power),
       spill_(spill) {}
 
+namespace {
+
+// The E- and H-plane sums of `samples` toward `theta`: the J0 and J2
+// integrals, each sample weighed by its obliquity over the Huygens factor
+// it holds, (cos t + cos theta)/(1 + cos t), and by nothing where that
+// turns negative, behind the plane.
+void plane_sums(const std::vector<ApertureSample>& samples, double k_sin, double cos_theta,
+                std::complex<double>& e, std::complex<double>& h) {
+  std::complex<double> sum0 = 0.0;
+  std::complex<double> sum2 = 0.0;
+  for (const ApertureSample& sample : samples) {
+    const BesselPair j = bessel_j0_j2(k_sin * sample.radius);
+    const double obliquity = std::max(0.0, (sample.axial + cos_theta) / (1.0 + sample.axial));
+    sum0 += sample.c0 * (j.j0 * obliquity);
+    sum2 += sample.c2 * (j.j2 * obliquity);
+  }
+  e = sum0 - sum2;
+  h = sum0 + sum2;
+}
+
+}  // namespace
+
 void FarField::amplitudes(double theta, std::complex<double>& e, std::complex<double>& h) const {
   const double sin_t = std::sin(theta);
   const double cos_t = std::cos(theta);
-  std::complex<double> sum0 = 0.0;
-  std::complex<double> sum2 = 0.0;
-  for (const ApertureSample& sample : aperture_.samples) {
-    const BesselPair j = bessel_j0_j2(k_ * sample.radius * sin_t);
-    sum0 += sample.c0 * j.j0;
-    sum2 += sample.c2 * j.j2;
+  plane_sums(aperture_.samples, k_ * sin_t, cos_t, e, h);
+  if (spill_ != nullptr) {
+    std::complex<double> incident_e;
+    std::complex<double> incident_h;
+    plane_sums(aperture_.incident, k_ * sin_t, cos_t, incident_e, incident_h);
+    e -= incident_e;
+    h -= incident_h;
   }
-  // E = j k / (2 pi r) (1 + cos theta)/2 times the aperture integral, whose
-  // phase is referred to the feed point through the plane's offset.
+  // E = j k / (2 pi r) times the aperture integral, whose phase is
+  // referred to the feed point through the plane's offset.
   const std::complex<double> factor =
-      std::complex<double>(0.0, k_ / (2.0 * std::numbers::pi)) * (0.5 * (1.0 + cos_t)) *
+      std::complex<double>(0.0, k_ / (2.0 * std::numbers::pi)) *
       std::polar(2.0 * std::numbers::pi, k_ * aperture_.plane_z * cos_t);
-  e = factor * (sum0 - sum2);
-  h = factor * (sum0 + sum2);
-  if (spill_ != nullptr && theta > aperture_.rim_angle) {
+  e *= factor;
+  h *= factor;
+  if (spill_ != nullptr) {
     e += feed_amplitude(*spill_, Plane::kE, theta);
     h += feed_amplitude(*spill_, Plane::kH, theta);
   }
+}
+
+std::complex<double> FarField::aperture_amplitude_on_axis() const {
+  std::complex<double> sum = 0.0;
+  for (const ApertureSample& sample : aperture_.samples) sum += sample.c0;
+  return std::complex<double>(0.0, k_) * std::polar(1.0, k_ * aperture_.plane_z) * sum;
 }
 
 std::complex<double> FarField::amplitude(Plane plane, double theta) const {

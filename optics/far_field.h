@@ -1,8 +1,23 @@
-// The co-polar far field of a lens in its E and H planes: the radiation
-// of the aperture field (a Huygens source on the aperture plane) and, in
-// the directions past the lens rim, the feed's own radiation that misses
-// the lens. Amplitudes are scaled so that the radiation intensity is their
-// squared magnitude, in the units of the feed's pattern.
+// The co-polar far field of a lens in its E and H planes. On the aperture
+// plane the field is the lens's transmitted field over the rays that meet
+// the lens and the feed's own field outside them; the far field is the
+// feed's direct radiation plus the radiation of the difference between
+// the transmitted field and the feed's own field over those rays, so that
+// the feed's wave diffracted at the rim comes in at every angle.
+//
+// Each sample on the plane is a local wave leaving it at t off the axis;
+// toward theta it radiates with the obliquity (cos t + cos theta)/2. That
+// is the Huygens factor (1 + cos t)/2 of the aperture field on the axis,
+// and at the stationary point of the plane's integral (t = theta) it is
+// cos theta, for which the whole plane's integral of the feed's own field
+// gives back the feed's direct radiation: without a lens (permittivity 1)
+// the two fields on the plane cancel and only the feed's radiation is left.
+// Behind the plane a sample radiates only while its obliquity is positive
+// (up to 180 degrees less t off the axis), so that the plane's terms die
+// away toward the back, where the feed's direct radiation is the field.
+//
+// Amplitudes are scaled so that the radiation intensity is their squared
+// magnitude, in the units of the feed's pattern.
 #ifndef ZONELENS_OPTICS_FAR_FIELD_H_
 #define ZONELENS_OPTICS_FAR_FIELD_H_
 
@@ -18,8 +33,8 @@ namespace zonelens::optics {
 class FarField {
  public:
   // `radiated_power` is the power the gain is relative to; `spill`, when
-  // not null, is the feed whose radiation past the aperture's rim angle
-  // adds to the field.
+  // not null, is the feed whose direct radiation adds to the field, less
+  // the radiation of its own field over the aperture's `incident` samples.
   FarField(const Aperture& aperture, double wavelength, double radiated_power, const Feed* spill);
 
   // The field's amplitude in `plane` at `theta` (radians) off the axis.
@@ -27,6 +42,10 @@ class FarField {
 
   // Both planes' amplitudes at `theta`, for the price of one.
   void amplitudes(double theta, std::complex<double>& e, std::complex<double>& h) const;
+
+  // The amplitude on the axis of the aperture field alone, without the
+  // feed's field outside the lens.
+  std::complex<double> aperture_amplitude_on_axis() const;
 
   // The gain (as a ratio, not in dB) for an amplitude.
   double gain(std::complex<double> amplitude) const;

@@ -5,7 +5,7 @@
 // aperture field on the plane of the outermost aperture face follows from
 // the power of each ray tube, and the co-polar far field of the body of
 // revolution in the E and H planes comes from the J0/J2 aperture
-// integrals, with the feed's own radiation past the lens rim added.
+// integrals, with the feed's own field outside the lens rim added.
 //
 // The prediction covers the lens as designed and the ideal-step lens with
 // the same zone radii, whose steps each delay exactly one phase step.
@@ -50,6 +50,7 @@ struct EfficiencySplit {
   double transmission;  // share of that power that leaves the aperture face
   double taper;         // loss to the uneven amplitude over the aperture
   double phase;         // loss to the phase errors over the aperture
+  double rim;           // the feed's field outside the lens, its wave diffracted at the rim
   double total;         // gain over the gain of a uniform in-phase aperture of the lens's area
 };
 

@@ -62,8 +62,8 @@ TEST(LensPredictionTest, EfficiencySplit) {
     const Prediction prediction = predict(lens, feed);
     for (const LensPerformance* result : {&prediction.designed, &prediction.ideal_step}) {
       const EfficiencySplit& split = result->efficiency;
-      EXPECT_NEAR(split.spillover * split.transmission * split.taper * split.phase, split.total,
-                  1e-12 * split.total);
+      EXPECT_NEAR(split.spillover * split.transmission * split.taper * split.phase * split.rim,
+                  split.total, 1e-12 * split.total);
       EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9);
       const double rim =
           result == &prediction.designed ? rim_angle(lens) : rim_angle(corrected_steps(lens));

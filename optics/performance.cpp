@@ -170,7 +170,13 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
   split.transmission = aperture.transmitted_power / aperture.intercepted_power;
   split.taper = std::pow(two_pi * magnitude_sum, 2) / (aperture.area * aperture.transmitted_power);
   split.phase = std::norm(sum) / (magnitude_sum * magnitude_sum);
-  split.total = std::norm(two_pi * sum) / (aperture.area * feed_power);
+  // The first four factors are those of the aperture field; the feed's
+  // field outside the lens then adds to (or takes from) the forward field
+  // by the rim factor, so that the total is the forward gain over that of
+  // a uniform in-phase aperture of the lens's area.
+  const std::complex<double> forward = field.amplitude(Plane::kE, 0.0);
+  split.rim = std::norm(forward) / std::norm(field.aperture_amplitude_on_axis());
+  split.total = std::norm(two_pi * sum) / (aperture.area * feed_power) * split.rim;
   return result;
 }
 

@@ -79,6 +79,9 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       "  phase: phase errors", [](const Performance& p) { return percent(p.efficiency.phase); },
       "%");
   pair(
+      "  rim: feed's wave past the rim",
+      [](const Performance& p) { return percent(p.efficiency.rim); }, "%");
+  pair(
       "-3 dB beamwidth, E plane",
       [](const Performance& p) { return angle_text(p.e_figures.beamwidth_deg); }, "deg");
   pair(
