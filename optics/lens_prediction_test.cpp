@@ -89,6 +89,25 @@ TEST(LensPredictionTest, ThinExactStepsReachTheStepLimit) {
   }
 }
 
+// The designer's steps of a nearly thin lens: each delays (P - 1)/P of a
+// phase step, so zone s of each cycle of P lies 360 s / P^2 degrees behind
+// the first, and the phase efficiency is sinc^2(1/P) times
+// [sin(pi/P) / (P sin(pi/P^2))]^2: 0.2026 for P = 2, 0.6655 for P = 4.
+// A thick lens of the same zoning comes out lower (0.169 for the P = 2
+// design of the worked example's lens): its rays leave each slab still
+// diverging, as from a source t/n farther off, so their phase sweeps more
+// than a zone's share across each zone.
+TEST(LensPredictionTest, ThinDesignerStepsLagByAFractionOfAStep) {
+  for (double p : {2.0, 4.0, 8.0}) {
+    const ZonedLens lens = designed_lens({400.0, 20.0, 100.0, 1.0, p, 0.5, 0.001});
+    const Prediction prediction = predict(lens, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
+    const double x = kPi / p;
+    const double cycle = std::sin(x) / (p * std::sin(x / p));
+    EXPECT_NEAR(prediction.designed.efficiency.phase, std::pow(std::sin(x) / x * cycle, 2), 0.01)
+        << p;
+  }
+}
+
 // The corrected profile keeps the radii; its steps delay lambda/P, split
 // by the feed ratio, and its thinnest zone has the minimum thickness.
 TEST(LensPredictionTest, CorrectedSteps) {
