@@ -15,8 +15,8 @@ void write_summary(const LensDesign& d) {
 
 void write_zone_row(const LensDesign& d, std::int32_t zone) {
   for (std::int32_t channel : {kConsoleOut, kReportFile}) {
-    textio::write(channel, kZoneRowFormat,
-                  {zone, d.zone_radius[zone], d.feed_z[zone], d.aperture_z[zone]});
+    textio::write_record<kZoneRowFormat>(
+        channel, {zone, d.zone_radius[zone], d.feed_z[zone], d.aperture_z[zone]});
   }
 }
 

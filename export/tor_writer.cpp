@@ -1,5 +1,6 @@
 #include "export/tor_writer.h"
 
+#include "textio/record_layout.h"
 #include "textio/write_statement.h"
 
 namespace zonelens {
@@ -14,6 +15,14 @@ class StatementWriter {
                   std::initializer_list<textio::Value> values) {
     if (status_ == textio::WriteStatus::kWritten) {
       status_ = textio::write_statement(sink_, format, values);
+    }
+  }
+
+  // The same for a one-record format, through its layout.
+  template <const textio::RecordFormat& format>
+  void record(std::initializer_list<textio::Value> values) {
+    if (status_ == textio::WriteStatus::kWritten) {
+      status_ = textio::write_record<format>(sink_, values);
     }
   }
 
@@ -34,13 +43,13 @@ textio::WriteStatus write_tor_file(textio::RecordSink& sink,
   std::int32_t node_number = 0;
   walk_profile(lens, [&](ProfileNode node) {
     ++node_number;
-    write(kNodeFormat, {node_number, node.z, node.radius});
+    write.record<kNodeFormat>({node_number, node.z, node.radius});
   });
   write(kSegmentsHeadFormat, {});
   // Segment j joins node j to node j + 1, so the node count alone gives
   // every segment line.
   for (std::int32_t segment = 1; segment < node_number; ++segment) {
-    write(kSegmentFormat, {segment, segment, segment + 1});
+    write.record<kSegmentFormat>({segment, segment, segment + 1});
   }
   write(kMeshTailFormat, {lens.unit_code});
   return write.status();

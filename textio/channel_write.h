@@ -6,7 +6,10 @@
 
 #include <initializer_list>
 
+#include "textio/channel_table.h"
+#include "textio/failure.h"
 #include "textio/record_format.h"
+#include "textio/record_layout.h"
 #include "textio/write_statement.h"
 
 namespace textio {
@@ -14,6 +17,16 @@ namespace textio {
 // Writes one statement on `channel`.
 void write(int channel, const RecordFormat& format,
            std::initializer_list<Value> values = {});
+
+// Writes the one record of `format` on `channel`, as write does, through
+// the format's layout.
+template <const RecordFormat& format>
+void write_record(int channel, std::initializer_list<Value> values) {
+  if (write_record<format>(channel_sink(channel), values) !=
+      WriteStatus::kWritten) {
+    fail(Condition::kRecordOverflow, channel);
+  }
+}
 
 // The free-form write of the echo on `channel`.
 void write_free_form(int channel, std::initializer_list<Value> values);

@@ -1,184 +1,22 @@
 #include "textio/numeric_field.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <optional>
 
-#include "textio/decimal_rounding.h"
-#include "textio/exact_field.h"
-#include "textio/short_copy.h"
+#include "textio/numeric_field_render.h"
 
-// Each field is built in place from the right: the digits of an integer
-// (the value itself, or the real's exact binary value scaled and rounded in
-// 64-bit integer arithmetic), then the point, sign and leading blanks, so
-// that every character is written once. Whatever the integer path cannot
-// prove exact (values beyond 64 bits, NaN and the infinities, fields that
-// can only overflow) goes to the exact renderer, which gives the same
-// characters by another way.
 namespace textio {
-namespace {
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536"
-    "37383940414243444546474849505152535455565758596061626364656667686970717273"
-    "7475767778798081828384858687888990919293949596979899";
-
-// True when `value` is below 10^count (count >= 0); the bound depends on
-// the field alone, so the check runs beside the making of the digits.
-inline bool below_power_of_ten(std::uint64_t value, int count) {
-  return count > kMaxRoundedDigits ||
-         value < kPowersOfTen[static_cast<std::size_t>(count)];
-}
-
-// Writes the two digits of `pair` (below 100) ending before `end`.
-inline void write_pair(unsigned pair, char* end) {
-  std::memcpy(end - 2, kDigitPairs + 2 * pair, 2);
-}
-
-// Writes exactly `count` low digits of `value`, zeros first where it has
-// fewer, ending before `end`; returns what is left of the value.
-inline std::uint64_t write_low_digits(std::uint64_t value, int count,
-                                      char* end) {
-  for (; count >= 2; count -= 2) {
-    const std::uint64_t rest = value / 100;
-    write_pair(static_cast<unsigned>(value - rest * 100), end);
-    end -= 2;
-    value = rest;
-  }
-  if (count > 0) {
-    const std::uint64_t rest = value / 10;
-    end[-1] = static_cast<char>('0' + (value - rest * 10));
-    value = rest;
-  }
-  return value;
-}
-
-// Writes every digit of `value` (one zero for zero) ending before `end`;
-// returns where they begin. A 32-bit value takes 32-bit divisions.
-template <typename Unsigned>
-inline char* write_digits(Unsigned value, char* end) {
-  while (value >= 100) {
-    const Unsigned rest = value / 100;
-    write_pair(static_cast<unsigned>(value - rest * 100), end);
-    end -= 2;
-    value = rest;
-  }
-  if (value >= 10) {
-    write_pair(static_cast<unsigned>(value), end);
-    return end - 2;
-  }
-  end[-1] = static_cast<char>('0' + value);
-  return end - 1;
-}
-
-}  // namespace
 
 bool format_integer_field(std::int32_t value, int width, char* out) {
-  const bool negative = value < 0;
-  const std::uint32_t magnitude =
-      negative ? 0u - static_cast<std::uint32_t>(value)
-               : static_cast<std::uint32_t>(value);
-  // A number of n digits needs n characters, and one more for a minus.
-  const int room = width - (negative ? 1 : 0);
-  if (room < 1 || !below_power_of_ten(magnitude, room)) {
-    std::memset(out, '*', static_cast<std::size_t>(width));
-    return true;
-  }
-  char* start = write_digits(magnitude, out + width);
-  if (negative) *--start = '-';
-  fill_short(out, ' ', static_cast<std::size_t>(start - out));
-  return false;
+  return render_integer_field(value, width, out);
 }
 
 bool format_fixed_field(float value, int width, int digits, char* out) {
-  if (!std::isfinite(value) || digits + 1 > width ||
-      digits > kMaxRoundedDigits) {
-    return exact_fixed_field(value, width, digits, out);
-  }
-  const std::optional<std::uint64_t> scaled = round_scaled(value, digits);
-  if (!scaled) return exact_fixed_field(value, width, digits, out);
-  const bool negative = std::signbit(value) && *scaled != 0;
-  // Room for the integer digits: the field less the point, the fraction
-  // and the sign. A whole part of zero shows as "0", or as nothing when the
-  // field is one character short of holding that zero.
-  const int room = width - 1 - digits - (negative ? 1 : 0);
-  if (room < 0 || !below_power_of_ten(*scaled, room + digits)) {
-    std::memset(out, '*', static_cast<std::size_t>(width));
-    return true;
-  }
-  char* p = out + width;
-  const std::uint64_t whole = write_low_digits(*scaled, digits, p);
-  p -= digits;
-  *--p = '.';
-  if (whole != 0 || room > 0) p = write_digits(whole, p);
-  if (negative) *--p = '-';
-  fill_short(out, ' ', static_cast<std::size_t>(p - out));
-  return false;
+  return render_fixed_field(value, width, digits, out);
 }
 
 bool format_exponent_field(float value, int width, int digits, int scale,
                            char* out) {
-  // The mantissa has d + 2 characters and the exponent four, so a field
-  // narrower than d + 6 holds nothing but asterisks.
-  if (!std::isfinite(value) || scale <= -digits || scale >= digits + 2 ||
-      digits + 6 > width) {
-    return exact_exponent_field(value, width, digits, scale, out);
-  }
-  const int significant = scale > 0 ? digits + 1 : digits + scale;
-  if (significant > kMaxRoundedDigits) {
-    return exact_exponent_field(value, width, digits, scale, out);
-  }
-  const bool zero = value == 0.0f;
-  std::uint64_t mantissa = 0;
-  int exponent = 0;
-  if (!zero) {
-    const std::optional<SignificantDigits> rounded =
-        round_significant_digits(value, significant);
-    if (!rounded) return exact_exponent_field(value, width, digits, scale, out);
-    mantissa = rounded->digits;
-    exponent = rounded->exponent - scale + 1;
-  }
-  const bool negative = std::signbit(value) && !zero;
-  // Every float's exponent has two or three digits here.
-  if (digits + 6 + (negative ? 1 : 0) > width) {
-    std::memset(out, '*', static_cast<std::size_t>(width));
-    return true;
-  }
-  char* p = out + width;
-  const unsigned magnitude =
-      static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-  if (magnitude > 99) {  // a sign and three digits, no letter
-    write_pair(magnitude % 100, p);
-    p[-3] = static_cast<char>('0' + magnitude / 100);
-    p -= 3;
-    *--p = exponent < 0 ? '-' : '+';
-  } else {
-    write_pair(magnitude, p);
-    p -= 2;
-    *--p = exponent < 0 ? '-' : '+';
-    *--p = 'E';
-  }
-  if (scale > 0) {
-    // k digits, the point, the other d + 1 - k.
-    const int after_point = significant - scale;
-    const std::uint64_t before = write_low_digits(mantissa, after_point, p);
-    p -= after_point;
-    *--p = '.';
-    write_low_digits(before, scale, p);
-    p -= scale;
-  } else {
-    // "0.", -k zeros, the d + k significant digits.
-    write_low_digits(mantissa, significant, p);
-    p -= significant;
-    for (int i = 0; i < -scale; ++i) *--p = '0';
-    *--p = '.';
-    *--p = '0';
-  }
-  if (negative) *--p = '-';
-  fill_short(out, ' ', static_cast<std::size_t>(p - out));
-  return false;
+  return render_exponent_field(value, width, digits, scale, out);
 }
 
 void format_echo_integer(std::int32_t value, char* out) {

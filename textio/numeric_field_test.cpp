@@ -5,6 +5,7 @@
 #include "textio/numeric_field.h"
 
 #include "textio/exact_field.h"
+#include "textio/numeric_field_render.h"
 
 #include <gtest/gtest.h>
 
@@ -1093,6 +1094,59 @@ std::vector<FieldForm> sampled_forms() {
   return forms;
 }
 
+// Renders the value in each field that a record layout writes with the
+// writer fixed for that field, and with the exact renderer; notes any
+// difference.
+void compare_layout_fields_with_exact(std::uint32_t bits,
+                                      Disagreements& found) {
+  const float value = from_bits(bits);
+  const auto integer = static_cast<std::int32_t>(bits);
+  const auto compare = [&](const FieldForm& form, auto fixed, auto exact) {
+    char quick[64];
+    char reference[64];
+    const bool quick_overflow = fixed(quick);
+    const bool exact_overflow = exact(reference);
+    const std::string quick_text(quick, form.width);
+    const std::string exact_text(reference, form.width);
+    if (quick_text != exact_text || quick_overflow != exact_overflow) {
+      found.add("fixed " + describe_form(form) + " of " + hex_bits(value) +
+                ": \"" + quick_text + "\", the exact renderer \"" +
+                exact_text + "\"");
+    }
+  };
+  compare({'I', 5, 0, 0},
+          [&](char* out) { return ::textio::integer_field<5>(integer, out); },
+          [&](char* out) { return exact_integer_field(integer, 5, out); });
+  compare({'I', 6, 0, 0},
+          [&](char* out) { return ::textio::integer_field<6>(integer, out); },
+          [&](char* out) { return exact_integer_field(integer, 6, out); });
+  compare({'F', 11, 4, 0},
+          [&](char* out) { return ::textio::fixed_field<11, 4>(value, out); },
+          [&](char* out) { return exact_fixed_field(value, 11, 4, out); });
+  compare({'F', 10, 4, 0},
+          [&](char* out) { return ::textio::fixed_field<10, 4>(value, out); },
+          [&](char* out) { return exact_fixed_field(value, 10, 4, out); });
+  compare({'E', 12, 4, 1},
+          [&](char* out) { return ::textio::exponent_field<12, 4, 1>(value, out); },
+          [&](char* out) { return exact_exponent_field(value, 12, 4, 1, out); });
+}
+
+TEST(NumericFieldAgainstExactRenderer, LayoutFieldsOnSampledPatterns) {
+  Disagreements found;
+  for (const float value : sampled_reals()) {
+    compare_layout_fields_with_exact(std::bit_cast<std::uint32_t>(value), found);
+  }
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t value : {power - 1, power, -power, 1 - power}) {
+      compare_layout_fields_with_exact(static_cast<std::uint32_t>(value), found);
+    }
+  }
+  for (const std::uint32_t bits : {0x80000000u, 0x7FFFFFFFu, 0x80000001u}) {
+    compare_layout_fields_with_exact(bits, found);
+  }
+  found.expect_none();
+}
+
 TEST(NumericFieldAgainstExactRenderer, SampledPatternsInManyForms) {
   const std::vector<float> values = sampled_reals();
   const std::vector<FieldForm> forms = sampled_forms();
@@ -1181,6 +1235,12 @@ TEST(NumericFieldExhaustive, QuickPathAgreesWithTheExactRenderer) {
     for (const FieldForm& form : kProgramForms) {
       compare_with_exact(bits, form, found);
     }
+  }).expect_none();
+}
+
+TEST(NumericFieldExhaustive, LayoutFieldsAgreeWithTheExactRenderer) {
+  over_every_pattern([](std::uint32_t bits, Disagreements& found) {
+    compare_layout_fields_with_exact(bits, found);
   }).expect_none();
 }
 

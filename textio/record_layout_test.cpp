@@ -1,0 +1,172 @@
+// Record layouts: the program's one-record formats laid out as their
+// notation says, and write_record making the very records write_statement
+// makes, for sampled values of every class, for lists the layout does not
+// fit and for sinks too short for the record.
+#include "textio/record_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/design_report.h"
+#include "export/tor_writer.h"
+#include "textio/memory_sink.h"
+
+namespace textio {
+namespace {
+
+struct ExpectedField {
+  ItemKind kind;
+  int offset;
+  int width;
+  int digits;
+  int scale;
+};
+
+void expect_layout(const RecordLayout& layout, std::string_view text,
+                   const std::vector<ExpectedField>& fields) {
+  EXPECT_EQ(std::string_view(layout.text(), layout.length()), text);
+  ASSERT_EQ(layout.field_count(), fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const LayoutField& field = layout.field(i);
+    EXPECT_EQ(field.kind, fields[i].kind) << "field " << i;
+    EXPECT_EQ(field.offset, fields[i].offset) << "field " << i;
+    EXPECT_EQ(field.width, fields[i].width) << "field " << i;
+    EXPECT_EQ(field.digits, fields[i].digits) << "field " << i;
+    EXPECT_EQ(field.scale, fields[i].scale) << "field " << i;
+  }
+}
+
+TEST(RecordLayout, TheProgramsOneRecordFormats) {
+  expect_layout(kLayoutOf<zonelens::kZoneRowFormat>, std::string(36, ' '),
+                {{ItemKind::kInteger, 0, 5, 0, 0},
+                 {ItemKind::kFixed, 5, 11, 4, 0},
+                 {ItemKind::kFixed, 16, 10, 4, 0},
+                 {ItemKind::kFixed, 26, 10, 4, 0}});
+  expect_layout(kLayoutOf<zonelens::kNodeFormat>,
+                std::string(9, ' ') + "  \"ref(ZLOFF)+" + std::string(12, ' ') +
+                    "\"" + std::string(15, ' '),
+                {{ItemKind::kInteger, 4, 5, 0, 0},
+                 {ItemKind::kExponent, 23, 12, 4, 1},
+                 {ItemKind::kExponent, 39, 12, 4, 1}});
+  expect_layout(kLayoutOf<zonelens::kSegmentFormat>,
+                std::string(23, ' ') + "  0   1   -1.0   0.0",
+                {{ItemKind::kInteger, 5, 6, 0, 0},
+                 {ItemKind::kInteger, 11, 6, 0, 0},
+                 {ItemKind::kInteger, 17, 6, 0, 0}});
+}
+
+// The records and status of one statement, one way or the other.
+struct Written {
+  WriteStatus status;
+  std::vector<MemorySink::Record> records;
+  bool operator==(const Written&) const = default;
+};
+
+template <const RecordFormat& format>
+Written by_layout(std::span<const Value> values, std::size_t limit) {
+  MemorySink sink(limit);
+  const WriteStatus status = write_record<format>(sink, values);
+  return {status, sink.records()};
+}
+
+Written by_statement(const RecordFormat& format,
+                     std::span<const Value> values, std::size_t limit) {
+  MemorySink sink(limit);
+  const WriteStatus status = write_statement(sink, format, values);
+  return {status, sink.records()};
+}
+
+// Reals of every class: zeros, subnormals, NaNs, infinities, the program's
+// magnitudes and uniform bit patterns.
+std::vector<float> sampled_reals() {
+  std::vector<float> values = {0.0f, -0.0f, 1.0e-45f, 0.5f, 99999.99f,
+                               -99999.99f, 3500.0f, 1.0e10f, -1.0e-30f};
+  for (const std::uint32_t bits : {0x7F800000u, 0xFF800000u, 0x7FC00000u}) {
+    values.push_back(std::bit_cast<float>(bits));
+  }
+  std::mt19937 random(7001);
+  std::uniform_real_distribution<float> program(-9000.0f, 9000.0f);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(program(random));
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  }
+  return values;
+}
+
+TEST(RecordLayout, WritesWhatTheStatementWrites) {
+  const std::vector<float> reals = sampled_reals();
+  std::mt19937 random(42);
+  const auto integer = [&](std::size_t i) {
+    // Small numbers and every width's limits, and uniform patterns.
+    static constexpr std::int32_t kEdges[] = {0, 1, -1, 9999, 99999, 100000,
+                                              -9999, -10000, 999999, -99999,
+                                              2147483647, -2147483647 - 1};
+    return i % 3 == 0 ? kEdges[i % std::size(kEdges)]
+                      : static_cast<std::int32_t>(random());
+  };
+  int differences = 0;
+  for (std::size_t i = 0; i + 3 < reals.size(); ++i) {
+    const float a = reals[i];
+    const float b = reals[i + 1];
+    const float c = reals[i + 2];
+    const std::int32_t n = integer(i);
+    const std::int32_t m = static_cast<std::int32_t>(i);
+    for (const std::size_t limit : {kFileRecordLimit, std::size_t{40}}) {
+      const auto check = [&](const Written& fast, const Written& general) {
+        if (fast != general && ++differences <= 10) {
+          ADD_FAILURE() << "values " << n << ", " << a << ", " << b << ", " << c
+                        << " differ at limit " << limit;
+        }
+      };
+      const Value row[] = {n, a, b, c};
+      const Value node[] = {n, a, b};
+      const Value segment[] = {n, m, n + 1};
+      check(by_layout<zonelens::kZoneRowFormat>(row, limit),
+            by_statement(zonelens::kZoneRowFormat, row, limit));
+      check(by_layout<zonelens::kNodeFormat>(node, limit),
+            by_statement(zonelens::kNodeFormat, node, limit));
+      check(by_layout<zonelens::kSegmentFormat>(segment, limit),
+            by_statement(zonelens::kSegmentFormat, segment, limit));
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+TEST(RecordLayout, ListsTheLayoutDoesNotFitTakeTheStatement) {
+  // Too few values, too many (the format starts again on a new record),
+  // and values of the wrong kind (asterisks).
+  const std::vector<std::vector<Value>> lists = {
+      {}, {1}, {1, 2.0f}, {1, 2.0f, 3.0f, 4.0f, 5, 6.0f},
+      {1.0f, 2.0f, 3.0f, 4.0f}, {1, 2, 3.0f, 4.0f}, {1, std::string_view("ab"), 3.0f, 4.0f}};
+  for (const std::vector<Value>& values : lists) {
+    for (const std::size_t limit : {kFileRecordLimit, std::size_t{20}}) {
+      EXPECT_EQ(by_layout<zonelens::kZoneRowFormat>(values, limit),
+                by_statement(zonelens::kZoneRowFormat, values, limit))
+          << values.size() << " values, limit " << limit;
+      EXPECT_EQ(by_layout<zonelens::kNodeFormat>(values, limit),
+                by_statement(zonelens::kNodeFormat, values, limit))
+          << values.size() << " values, limit " << limit;
+    }
+  }
+}
+
+TEST(RecordLayout, ARecordLongerThanTheSinkHoldsOverflows) {
+  // The node record is 51 characters: it fits a sink of 51 and not of 50.
+  ASSERT_EQ(kLayoutOf<zonelens::kNodeFormat>.length(), 51u);
+  const Value node[] = {1, 2.0f, 3.0f};
+  EXPECT_EQ(by_layout<zonelens::kNodeFormat>(node, 51).status,
+            WriteStatus::kWritten);
+  const Written overflow = by_layout<zonelens::kNodeFormat>(node, 50);
+  EXPECT_EQ(overflow.status, WriteStatus::kRecordOverflow);
+  EXPECT_TRUE(overflow.records.empty());
+}
+
+}  // namespace
+}  // namespace textio
