@@ -18,11 +18,14 @@ class StatementWriter {
     }
   }
 
-  // The same for a one-record format, through its layout.
-  template <const textio::RecordFormat& format>
-  void record(std::initializer_list<textio::Value> values) {
+  // Records of a one-record format one after another, through its
+  // layout: `make(writer)` writes them with writer.write(items...).
+  template <const textio::RecordFormat& format, typename Make>
+  void records(Make make) {
     if (status_ == textio::WriteStatus::kWritten) {
-      status_ = textio::write_record<format>(sink_, values);
+      textio::RecordWriter<format> writer(sink_);
+      make(writer);
+      status_ = writer.finish();
     }
   }
 
@@ -41,16 +44,19 @@ textio::WriteStatus write_tor_file(textio::RecordSink& sink,
   write(kZloffFormat, {lens.axis_offset});
   write(kMeshHeadFormat, {1, lens.permittivity, 1.0f, 0.0f});
   std::int32_t node_number = 0;
-  walk_profile(lens, [&](ProfileNode node) {
-    ++node_number;
-    write.record<kNodeFormat>({node_number, node.z, node.radius});
+  write.records<kNodeFormat>([&](auto& nodes) {
+    walk_profile(lens, [&](ProfileNode node) {
+      nodes.write(++node_number, node.z, node.radius);
+    });
   });
   write(kSegmentsHeadFormat, {});
   // Segment j joins node j to node j + 1, so the node count alone gives
   // every segment line.
-  for (std::int32_t segment = 1; segment < node_number; ++segment) {
-    write.record<kSegmentFormat>({segment, segment, segment + 1});
-  }
+  write.records<kSegmentFormat>([&](auto& segments) {
+    for (std::int32_t segment = 1; segment < node_number; ++segment) {
+      segments.write(segment, segment, segment + 1);
+    }
+  });
   write(kMeshTailFormat, {lens.unit_code});
   return write.status();
 }

@@ -22,6 +22,9 @@ namespace {
 // At most this many characters of a file name are used.
 constexpr std::size_t kMaxFileName = 256;
 
+// The room a channel asks of its stream for each record.
+constexpr std::size_t kRecordRoom = kFileRecordLimit + kRecordRoomSlack;
+
 // The console's cursor, shared by channels 6 and 5 when standard input is
 // a terminal. Redirected input keeps its own state, which nothing shows,
 // so its reads leave this one alone.
@@ -30,13 +33,16 @@ bool console_input_shares_state = false;
 
 class Channel final : public RecordSink, public RecordSource {
  public:
-  Channel() = default;
-  explicit Channel(int number) : number_(number) {}
+  Channel() : RecordSink(kFileRecordLimit) {}
+  explicit Channel(int number) : Channel() { set_number(number); }
 
   int number() const { return number_; }
 
   // Gives an unconnected channel its number.
-  void set_number(int number) { number_ = number; }
+  void set_number(int number) {
+    number_ = number;
+    set_record_limit(is_console_output() ? kConsoleRecordLimit : kFileRecordLimit);
+  }
   std::string_view name() const { return {name_, name_length_}; }
 
   void connect_console() {
@@ -96,7 +102,7 @@ class Channel final : public RecordSink, public RecordSource {
 
   char* begin_record() override {
     ensure_connected();
-    room_ = out_.room(kFileRecordLimit + kRecordRoomSlack);
+    room_ = out_.room(kRecordRoom);
     return room_;
   }
 
@@ -105,15 +111,28 @@ class Channel final : public RecordSink, public RecordSource {
       out_.end_record(render_console_record_in_place(room_, length,
                                                      stay_on_line, console_state));
     } else {
-      std::memcpy(room_ + length, "\r\n", 2);
-      out_.end_record(length + 2);
+      std::memcpy(room_ + length, kFileLineEnd, kFileLineEndLength);
+      out_.end_record(length + kFileLineEndLength);
     }
   }
 
-  std::size_t record_limit() const override {
-    return is_console_output() ? kConsoleRecordLimit : kFileRecordLimit;
+  // A file's records in runs of its buffer's room, each with its line end;
+  // the console's one at a time, for their carriage control.
+  RecordRun begin_records(std::size_t length) override {
+    if (is_console_output()) return RecordSink::begin_records(length);
+    const std::size_t stride = length + kFileLineEndLength;
+    std::size_t count = 0;
+    char* room = out_.room_for_run(kRecordRoom, stride, count);
+    return {room, count, length, stride};
   }
 
+  void end_records(const RecordRun& run, std::size_t count) override {
+    if (is_console_output()) {
+      RecordSink::end_records(run, count);
+    } else if (count > 0) {
+      out_.end_record(count * run.stride);
+    }
+  }
 
   bool next_record(std::string_view& record) override;
 

@@ -24,7 +24,8 @@ class MemorySink final : public RecordSink {
   };
 
   // A sink that holds records of up to `limit` characters.
-  explicit MemorySink(std::size_t limit = kFileRecordLimit) : limit_(limit) {}
+  explicit MemorySink(std::size_t limit = kFileRecordLimit)
+      : RecordSink(limit) {}
 
   char* begin_record() override {
     const std::size_t room = kFileRecordLimit + kRecordRoomSlack;
@@ -35,7 +36,19 @@ class MemorySink final : public RecordSink {
     used_ += length;
     ends_.push_back({used_, stay_on_line});
   }
-  std::size_t record_limit() const override { return limit_; }
+
+  // Records without line ends, kRunRecords at a time.
+  RecordRun begin_records(std::size_t length) override {
+    const std::size_t room = kRunRecords * length + kRecordRoomSlack;
+    if (text_.size() < used_ + room) text_.resize(used_ + room);
+    return {text_.data() + used_, kRunRecords, length, length};
+  }
+  void end_records(const RecordRun& run, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      used_ += run.length;
+      ends_.push_back({used_, false});
+    }
+  }
 
   // Every record received, in order.
   std::vector<Record> records() const {
@@ -78,7 +91,9 @@ class MemorySink final : public RecordSink {
     bool stay_on_line;
   };
 
-  std::size_t limit_;
+  // The records one run lends room for.
+  static constexpr std::size_t kRunRecords = 256;
+
   std::string text_;  // the records one after the other, room after them
   std::size_t used_ = 0;
   std::vector<End> ends_;

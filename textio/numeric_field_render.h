@@ -6,13 +6,16 @@
 #ifndef ZONELENS_TEXTIO_NUMERIC_FIELD_RENDER_H_
 #define ZONELENS_TEXTIO_NUMERIC_FIELD_RENDER_H_
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "textio/decimal_rounding.h"
 #include "textio/exact_field.h"
+#include "textio/numeric_field.h"
 #include "textio/short_copy.h"
 
 // Each field is built in place from the right: the digits of an integer
@@ -43,22 +46,28 @@ inline void write_pair(unsigned pair, char* end) {
 }
 
 // Writes exactly `count` low digits of `value`, zeros first where it has
-// fewer, ending before `end`; returns what is left of the value.
-inline std::uint64_t write_low_digits(std::uint64_t value, int count,
-                                      char* end) {
+// fewer, ending before `end`; returns what is left of the value. A 32-bit
+// value takes 32-bit divisions.
+template <typename Unsigned>
+inline Unsigned write_low_digits(Unsigned value, int count, char* end) {
   for (; count >= 2; count -= 2) {
-    const std::uint64_t rest = value / 100;
+    const Unsigned rest = value / 100;
     write_pair(static_cast<unsigned>(value - rest * 100), end);
     end -= 2;
     value = rest;
   }
   if (count > 0) {
-    const std::uint64_t rest = value / 10;
+    const Unsigned rest = value / 10;
     end[-1] = static_cast<char>('0' + (value - rest * 10));
     value = rest;
   }
   return value;
 }
+
+// The narrowest of 32 and 64 bits that holds values below 10^digits.
+template <int digits>
+using DigitsType =
+    std::conditional_t<(digits <= 9), std::uint32_t, std::uint64_t>;
 
 // Writes every digit of `value` (one zero for zero) ending before `end`;
 // returns where they begin. A 32-bit value takes 32-bit divisions.
@@ -193,18 +202,148 @@ inline char* write_digits(Unsigned value, char* end) {
   return false;
 }
 
-// Iw, Fw.d and Ew.d under scale factor k with the field fixed.
+// Iw, Fw.d and Ew.d under scale factor k with the field fixed. Each first
+// tries the short way that the fixed field allows for the values records
+// mostly hold: a real whose binary exponent puts its scaled value within
+// 2^63, rounded by one multiplication and one shift, and a result that fits
+// the field whatever its sign; the field is blanked in a few stores of known
+// size and the digits written over it. Anything else takes the general
+// writer of numeric_field.h.
+namespace field_detail {
+
+// numerator / 2^shift rounded to nearest, ties to even, without a branch;
+// numerator < 2^63 and 0 < shift < 64.
+inline std::uint64_t round_shifted_to_even(std::uint64_t numerator,
+                                           unsigned shift) {
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const std::uint64_t odd = (numerator >> shift) & 1;
+  return (numerator + half - 1 + odd) >> shift;
+}
+
+// A normal float: its biased exponent, and its significand with the
+// leading one (below 2^24).
+inline unsigned biased_exponent(std::uint32_t bits) { return (bits >> 23) & 0xFF; }
+inline std::uint64_t significand(std::uint32_t bits) {
+  return (bits & 0x7FFFFF) | 0x800000;
+}
+
+// A normal float of biased exponent b is significand x 2^(b - 150); the
+// short ways divide by 2^(150 - b), which must be 1 to 63.
+inline constexpr unsigned kShortBiasedLow = 87;
+inline constexpr unsigned kShortBiasedHigh = 149;
+
+// floor(log10 2^(b - 127)), as round_significant_digits estimates it.
+constexpr int decimal_log_estimate(int biased) {
+  return ((biased - 127) * 78913) >> 18;
+}
+
+}  // namespace field_detail
+
 template <int width>
 bool integer_field(std::int32_t value, char* out) {
-  return render_integer_field(value, width, out);
+  const bool negative = value < 0;
+  const std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value)
+               : static_cast<std::uint32_t>(value);
+  // w digits fit, or w - 1 and a minus sign; any 32-bit integer fits in 11.
+  if (width > 10 || magnitude < kPowersOfTen[width - (negative ? 1 : 0)]) {
+    std::memset(out, ' ', width);
+    char* start = field_detail::write_digits(magnitude, out + width);
+    if (negative) start[-1] = '-';
+    return false;
+  }
+  return format_integer_field(value, width, out);
 }
+
 template <int width, int digits>
 bool fixed_field(float value, char* out) {
-  return render_fixed_field(value, width, digits, out);
+  // m x 10^d stays below 2^63 for d <= 11; a result below 10^(w-2) leaves
+  // room for the point, a sign and the zero before the point.
+  if constexpr (digits <= 11 && width >= digits + 3 &&
+                width - 2 <= kMaxRoundedDigits) {
+    using namespace field_detail;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const unsigned biased = biased_exponent(bits);
+    if (biased - kShortBiasedLow <= kShortBiasedHigh - kShortBiasedLow) {
+      const std::uint64_t scaled = round_shifted_to_even(
+          significand(bits) * kPowersOfTen[digits], 150 - biased);
+      if (scaled < kPowersOfTen[width - 2]) {
+        std::memset(out, ' ', width);
+        char* p = out + width;
+        const auto whole = write_low_digits(
+            static_cast<DigitsType<width - 2>>(scaled), digits, p);
+        p -= digits;
+        *--p = '.';
+        p = write_digits(whole, p);
+        if ((bits >> 31) != 0 && scaled != 0) p[-1] = '-';
+        return false;
+      }
+    }
+  }
+  return format_fixed_field(value, width, digits, out);
 }
+
 template <int width, int digits, int scale>
 bool exponent_field(float value, char* out) {
-  return render_exponent_field(value, width, digits, scale, out);
+  // With 0 < k <= d + 1 the mantissa is d + 1 digits with the point after
+  // k of them; the field holds it, a two-digit exponent and a sign.
+  constexpr int significant = digits + 1;
+  if constexpr (scale > 0 && scale <= significant && significant <= 9 &&
+                width >= digits + 7) {
+    using namespace field_detail;
+    // The biased exponents whose decimal estimate x leaves a power
+    // s - 1 - x of 1 to 11 (one less when the estimate was one short), so
+    // that the significand times it stays below 2^63.
+    constexpr auto in_reach = [](int biased) {
+      const int power = significant - 1 - decimal_log_estimate(biased);
+      return power >= 1 && power <= 11;
+    };
+    constexpr unsigned low = [&] {
+      unsigned b = kShortBiasedLow;
+      while (!in_reach(static_cast<int>(b))) ++b;
+      return b;
+    }();
+    constexpr unsigned high = [&] {
+      unsigned b = kShortBiasedHigh;
+      while (!in_reach(static_cast<int>(b))) --b;
+      return b;
+    }();
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const unsigned biased = biased_exponent(bits);
+    if (biased - low <= high - low) {
+      const std::uint64_t m = significand(bits);
+      const unsigned shift = 150 - biased;
+      int exponent = decimal_log_estimate(static_cast<int>(biased));
+      std::uint64_t mantissa = round_shifted_to_even(
+          m * kPowersOfTen[significant - 1 - exponent], shift);
+      if (mantissa >= kPowersOfTen[significant]) {  // the estimate was short
+        ++exponent;
+        mantissa = round_shifted_to_even(
+            m * kPowersOfTen[significant - 1 - exponent], shift);
+      }
+      if (mantissa == kPowersOfTen[significant]) {  // a carry to one more digit
+        mantissa = kPowersOfTen[significant - 1];
+        ++exponent;
+      }
+      exponent -= scale - 1;
+      std::memset(out, ' ', width - (digits + 6));
+      char* p = out + width;
+      const unsigned magnitude =
+          static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+      write_pair(magnitude, p);
+      p[-3] = exponent < 0 ? '-' : '+';
+      p[-4] = 'E';
+      p -= 4;
+      const std::uint32_t before = write_low_digits(
+          static_cast<std::uint32_t>(mantissa), significant - scale, p);
+      p -= significant - scale;
+      *--p = '.';
+      write_low_digits(before, scale, p);
+      if ((bits >> 31) != 0) p[-scale - 1] = '-';
+      return false;
+    }
+  }
+  return format_exponent_field(value, width, digits, scale, out);
 }
 
 }  // namespace textio

@@ -14,6 +14,7 @@
 #ifndef ZONELENS_TEXTIO_OUTPUT_STREAM_H_
 #define ZONELENS_TEXTIO_OUTPUT_STREAM_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,27 @@ class OutputStream {
     return room_in_new_chunk();
   }
 
-  // Adds the `length` bytes written at the room as one whole record;
-  // writes it through if it is the first one, then acts on a console event
-  // that has arrived.
+  // Room for records of `stride` bytes one after another, each asking for
+  // `length` bytes of room as room() does: the first record, and those
+  // after it that still find that room in its chunk and need no write of
+  // their own (after the first record of a connect, or once a pipe piece
+  // is full), so that the records of a run reach the descriptor in the
+  // same writes as one at a time. Sets `count`, at least 1.
+  char* room_for_run(std::size_t length, std::size_t stride,
+                     std::size_t& count) {
+    char* start = room(length);
+    count = (kChunkSize - length - chunk_used_[last_chunk()]) / stride + 1;
+    if (first_record_) {
+      count = 1;
+    } else if (pipe_like_) {
+      count = std::min(count, (kPipePiece - held_ + stride - 1) / stride);
+    }
+    return start;
+  }
+
+  // Adds the `length` bytes written at the room as whole records (one, or
+  // the records of a run); writes the first record after a connect
+  // through, then acts on a console event that has arrived.
   void end_record(std::size_t length);
 
   // The same without acting on console events (for the last line end that

@@ -11,10 +11,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "textio/numeric_field_render.h"
@@ -68,9 +73,15 @@ class RecordLayout {
           throw std::invalid_argument("not a one-record numeric format");
       }
     }
+    // A file's line end after the text, so that one copy of known size
+    // puts both.
+    for (std::size_t i = 0; i < kFileLineEndLength; ++i) {
+      text_[length_ + i] = kFileLineEnd[i];
+    }
   }
 
-  // The record's length, its constant text, and its fields in order.
+  // The record's length, its constant text (followed by kFileLineEnd),
+  // and its fields in order.
   constexpr std::size_t length() const { return length_; }
   constexpr const char* text() const { return text_.data(); }
   constexpr std::size_t field_count() const { return field_count_; }
@@ -85,7 +96,7 @@ class RecordLayout {
     for (int i = 0; i < count; ++i) put(' ');
   }
 
-  std::array<char, kMaxLength> text_{};
+  std::array<char, kMaxLength + kFileLineEndLength> text_{};
   std::size_t length_ = 0;
   std::array<LayoutField, kMaxFields> fields_{};
   std::size_t field_count_ = 0;
@@ -104,29 +115,111 @@ constexpr bool fits(const LayoutField& field, const Value& value) {
              : value.kind() == Value::Kind::kReal;
 }
 
-// Writes field `i` of `layout` for `value` into `record`.
-template <const RecordLayout& layout, std::size_t i>
-inline void write_field(char* record, const Value& value) {
-  constexpr LayoutField field = layout.field(i);
-  char* out = record + field.offset;
-  if constexpr (field.kind == ItemKind::kInteger) {
-    integer_field<field.width>(value.integer(), out);
-  } else if constexpr (field.kind == ItemKind::kFixed) {
-    fixed_field<field.width, field.digits>(value.real(), out);
-  } else {
-    exponent_field<field.width, field.digits, field.scale>(value.real(), out);
-  }
-}
-
 template <const RecordLayout& layout, std::size_t... i>
 inline bool all_fit(const Value* values, std::index_sequence<i...>) {
   return (fits(layout.field(i), values[i]) && ...);
 }
 
+// What field `i` of `layout` writes from `value`, which fits it.
+template <const RecordLayout& layout, std::size_t i>
+inline auto item(const Value& value) {
+  if constexpr (layout.field(i).kind == ItemKind::kInteger) {
+    return value.integer();
+  } else {
+    return value.real();
+  }
+}
+
+// Writes field `i` of `layout` for `item` into `record`.
+template <const RecordLayout& layout, std::size_t i, typename Item>
+inline void write_field(char* record, Item item) {
+  constexpr LayoutField field = layout.field(i);
+  char* out = record + field.offset;
+  if constexpr (field.kind == ItemKind::kInteger) {
+    integer_field<field.width>(item, out);
+  } else if constexpr (field.kind == ItemKind::kFixed) {
+    fixed_field<field.width, field.digits>(item, out);
+  } else {
+    exponent_field<field.width, field.digits, field.scale>(item, out);
+  }
+}
+
+// The type of the item that field `i` of `layout` writes, and of all its
+// items.
+template <const RecordLayout& layout, std::size_t i>
+using ItemType = std::conditional_t<layout.field(i).kind == ItemKind::kInteger,
+                                    std::int32_t, float>;
+
+template <const RecordLayout& layout, typename Fields>
+struct ItemsOf;
 template <const RecordLayout& layout, std::size_t... i>
-inline void write_fields(char* record, const Value* values,
-                         std::index_sequence<i...>) {
-  (write_field<layout, i>(record, values[i]), ...);
+struct ItemsOf<layout, std::index_sequence<i...>> {
+  using type = std::tuple<ItemType<layout, i>...>;
+};
+
+// True when two items make the same characters in the same field: equal
+// integers, reals of the same bits.
+inline bool same_item(std::int32_t a, std::int32_t b) { return a == b; }
+inline bool same_item(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+constexpr bool same_form(const LayoutField& a, const LayoutField& b) {
+  return a.kind == b.kind && a.width == b.width && a.digits == b.digits &&
+         a.scale == b.scale;
+}
+
+// Writes field `i` of the record of `items` at `record`; `previous` is the
+// record made before it from `previous_items`, or null. A field whose item
+// is that of the same field of the previous record, or of the field before
+// it of the same form, copies those characters instead.
+template <const RecordLayout& layout, std::size_t i, typename Items>
+inline void write_field_after(char* record, const Items& items,
+                              const char* previous,
+                              const Items& previous_items) {
+  constexpr LayoutField field = layout.field(i);
+  const auto item = std::get<i>(items);
+  if (previous != nullptr && same_item(item, std::get<i>(previous_items))) {
+    std::memcpy(record + field.offset, previous + field.offset, field.width);
+    return;
+  }
+  if constexpr (i > 0 && same_form(layout.field(i - 1), field)) {
+    if (same_item(item, std::get<i - 1>(items))) {
+      std::memcpy(record + field.offset, record + layout.field(i - 1).offset,
+                  field.width);
+      return;
+    }
+  }
+  write_field<layout, i>(record, item);
+}
+
+template <const RecordLayout& layout, std::size_t... i, typename Items>
+inline void build_record_after(char* record, std::index_sequence<i...>,
+                               const Items& items, const char* previous,
+                               const Items& previous_items) {
+  std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
+  (write_field_after<layout, i>(record, items, previous, previous_items), ...);
+}
+
+// Builds the record of `items` at `record`, which has room for the record
+// and kFileLineEnd after it.
+template <const RecordLayout& layout, std::size_t... i, typename... Items>
+inline void build_record(char* record, std::index_sequence<i...>,
+                         Items... items) {
+  std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
+  (write_field<layout, i>(record, items), ...);
+}
+
+template <const RecordLayout& layout, std::size_t... i>
+inline void build_record(char* record, const Value* values,
+                         std::index_sequence<i...> fields) {
+  build_record<layout>(record, fields, item<layout, i>(values[i])...);
+}
+
+// True when the record fits `sink`.
+template <const RecordLayout& layout>
+inline bool fits_sink(const RecordSink& sink) {
+  return layout.length() <= std::min(sink.record_limit(), kFileRecordLimit);
 }
 
 }  // namespace layout_detail
@@ -140,12 +233,11 @@ template <const RecordFormat& format>
   constexpr auto fields = std::make_index_sequence<layout.field_count()>{};
   if (values.size() != layout.field_count() ||
       !layout_detail::all_fit<layout>(values.data(), fields) ||
-      layout.length() > std::min(sink.record_limit(), kFileRecordLimit)) {
+      !layout_detail::fits_sink<layout>(sink)) {
     return write_statement(sink, format, values);
   }
   char* record = sink.begin_record();
-  std::memcpy(record, layout.text(), layout.length());
-  layout_detail::write_fields<layout>(record, values.data(), fields);
+  layout_detail::build_record<layout>(record, values.data(), fields);
   sink.end_record(layout.length(), false);
   return WriteStatus::kWritten;
 }
@@ -157,6 +249,72 @@ template <const RecordFormat& format>
   return write_record<format>(
       sink, std::span<const Value>(values.begin(), values.size()));
 }
+
+// Writes records of `format` one after another into `sink`, as
+// write_record would one at a time, in the runs of room that the sink
+// lends: between the first record and finish() nothing else may be
+// written to any sink. Each record takes its items typed as the layout's
+// fields; a record longer than the sink holds takes write_statement, and
+// once one has not been written the rest are not.
+template <const RecordFormat& format>
+class RecordWriter {
+ public:
+  explicit RecordWriter(RecordSink& sink)
+      : sink_(sink), fits_sink_(layout_detail::fits_sink<layout>(sink)) {}
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  template <typename... Items>
+  void write(Items... items) {
+    static_assert(std::is_same_v<std::tuple<Items...>, ItemTuple>,
+                  "the items are not of the layout's fields");
+    if (!fits_sink_) {
+      if (status_ == WriteStatus::kWritten) {
+        status_ = write_statement(sink_, format, {Value(items)...});
+      }
+      return;
+    }
+    if (next_ == run_.count) renew();
+    char* record = run_.room + next_ * run_.stride;
+    const ItemTuple current{items...};
+    layout_detail::build_record_after<layout>(
+        record, fields(), current, next_ > 0 ? record - run_.stride : nullptr,
+        previous_);
+    previous_ = current;
+    ++next_;
+  }
+
+  // Hands the records built to the sink; the status of them all.
+  [[nodiscard]] WriteStatus finish() {
+    if (next_ > 0) sink_.end_records(run_, next_);
+    run_ = {};
+    next_ = 0;
+    return status_;
+  }
+
+ private:
+  static constexpr const RecordLayout& layout = kLayoutOf<format>;
+  static constexpr auto fields() {
+    return std::make_index_sequence<layout.field_count()>{};
+  }
+  using ItemTuple =
+      typename layout_detail::ItemsOf<kLayoutOf<format>,
+                                      decltype(fields())>::type;
+
+  // Hands the records of the run to the sink and takes room for more.
+  void renew() {
+    if (next_ > 0) sink_.end_records(run_, next_);
+    run_ = sink_.begin_records(layout.length());
+    next_ = 0;
+  }
+
+  RecordSink& sink_;
+  const bool fits_sink_;
+  WriteStatus status_ = WriteStatus::kWritten;
+  RecordRun run_{};
+  std::size_t next_ = 0;  // the next record of the run
+  ItemTuple previous_{};  // the items of the record before it
+};
 
 }  // namespace textio
 
