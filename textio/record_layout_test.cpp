@@ -1,7 +1,8 @@
 // Record layouts: the program's one-record formats laid out as their
 // notation says, and write_record making the very records write_statement
 // makes, for sampled values of every class, for lists the layout does not
-// fit and for sinks too short for the record.
+// fit and for sinks too short for the record; RecordWriter making, run
+// after run, the records of the statements one at a time.
 #include "textio/record_layout.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,48 @@ TEST(RecordLayout, ARecordLongerThanTheSinkHoldsOverflows) {
   const Written overflow = by_layout<zonelens::kNodeFormat>(node, 50);
   EXPECT_EQ(overflow.status, WriteStatus::kRecordOverflow);
   EXPECT_TRUE(overflow.records.empty());
+}
+
+// Nodes as the tor file's profile makes them, each coordinate repeating
+// the record before it by turns, and uniform patterns; segments whose first
+// two items are equal.
+TEST(RecordWriter, WritesWhatTheStatementsWrite) {
+  const std::vector<float> reals = sampled_reals();
+  for (const std::size_t limit : {kFileRecordLimit, std::size_t{51}}) {
+    MemorySink by_writer(limit);
+    MemorySink by_statements(limit);
+    RecordWriter<zonelens::kNodeFormat> nodes(by_writer);
+    // Far more records than one run of the sink holds.
+    for (std::size_t i = 0; i + 1 < 2000; ++i) {
+      const float z = reals[i / 2 * 2];
+      const float radius = reals[(i + 1) / 2 * 2 + 1];
+      const auto n = static_cast<std::int32_t>(i % 3 == 0 ? 5 : i);
+      nodes.write(n, z, radius);
+      ASSERT_EQ(write_statement(by_statements, zonelens::kNodeFormat,
+                                {n, z, radius}),
+                WriteStatus::kWritten);
+    }
+    EXPECT_EQ(nodes.finish(), WriteStatus::kWritten);
+    RecordWriter<zonelens::kSegmentFormat> segments(by_writer);
+    for (std::int32_t j = -600; j < 600; ++j) {
+      const std::int32_t other = j % 5 == 0 ? j : -j;
+      segments.write(j, other, j + 1);
+      ASSERT_EQ(write_statement(by_statements, zonelens::kSegmentFormat,
+                                {j, other, j + 1}),
+                WriteStatus::kWritten);
+    }
+    EXPECT_EQ(segments.finish(), WriteStatus::kWritten);
+    EXPECT_EQ(by_writer.records(), by_statements.records()) << "limit " << limit;
+  }
+}
+
+TEST(RecordWriter, StopsAtTheFirstRecordLongerThanTheSinkHolds) {
+  MemorySink sink(50);
+  RecordWriter<zonelens::kNodeFormat> nodes(sink);
+  nodes.write(1, 2.0f, 3.0f);
+  nodes.write(2, 2.0f, 3.0f);
+  EXPECT_EQ(nodes.finish(), WriteStatus::kRecordOverflow);
+  EXPECT_TRUE(sink.records().empty());
 }
 
 }  // namespace
