@@ -183,13 +183,6 @@ inline void write_field_after(char* record, const Items& items,
     std::memcpy(record + field.offset, previous + field.offset, field.width);
     return;
   }
-  if constexpr (i > 0 && same_form(layout.field(i - 1), field)) {
-    if (same_item(item, std::get<i - 1>(items))) {
-      std::memcpy(record + field.offset, record + layout.field(i - 1).offset,
-                  field.width);
-      return;
-    }
-  }
   write_field<layout, i>(record, item);
 }
 
