@@ -18,12 +18,11 @@ namespace textio {
 void write(int channel, const RecordFormat& format,
            std::initializer_list<Value> values = {});
 
-// Writes the one record of `format` on `channel`, as write does, through
-// the format's layout.
+// Writes a record made through its format's layout on `channel`, as write
+// does with the record's values.
 template <const RecordFormat& format>
-void write_record(int channel, std::initializer_list<Value> values) {
-  if (write_record<format>(channel_sink(channel), values) !=
-      WriteStatus::kWritten) {
+void write_record(int channel, const MadeRecord<format>& record) {
+  if (record.write(channel_sink(channel)) != WriteStatus::kWritten) {
     fail(Condition::kRecordOverflow, channel);
   }
 }

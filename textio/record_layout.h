@@ -243,6 +243,42 @@ template <const RecordFormat& format>
       sink, std::span<const Value>(values.begin(), values.size()));
 }
 
+// The one record of `format` for `values`, made once and written into one
+// sink after another, each time as write_record(sink, values) would: a
+// record that goes to the console and to a file alike. `values` must
+// outlive it.
+template <const RecordFormat& format>
+class MadeRecord {
+ public:
+  explicit MadeRecord(std::span<const Value> values)
+      : values_(values),
+        laid_out_(values.size() == layout.field_count() &&
+                  layout_detail::all_fit<layout>(values.data(), fields())) {
+    if (laid_out_) layout_detail::build_record<layout>(text_, values.data(), fields());
+  }
+  MadeRecord(const MadeRecord&) = delete;
+  MadeRecord& operator=(const MadeRecord&) = delete;
+
+  [[nodiscard]] WriteStatus write(RecordSink& sink) const {
+    if (!laid_out_ || !layout_detail::fits_sink<layout>(sink)) {
+      return write_statement(sink, format, values_);
+    }
+    std::memcpy(sink.begin_record(), text_, layout.length());
+    sink.end_record(layout.length(), false);
+    return WriteStatus::kWritten;
+  }
+
+ private:
+  static constexpr const RecordLayout& layout = kLayoutOf<format>;
+  static constexpr auto fields() {
+    return std::make_index_sequence<layout.field_count()>{};
+  }
+
+  std::span<const Value> values_;
+  bool laid_out_;
+  char text_[layout.length() + kFileLineEndLength];
+};
+
 // Writes records of `format` one after another into `sink`, as
 // write_record would one at a time, in the runs of room that the sink
 // lends: between the first record and finish() nothing else may be
