@@ -169,21 +169,40 @@ constexpr bool same_form(const LayoutField& a, const LayoutField& b) {
          a.scale == b.scale;
 }
 
+// Copies field `j` of the `previous` record into field `i` of `record` when
+// the two fields are of the same form and their items are the same.
+template <const RecordLayout& layout, std::size_t i, std::size_t j,
+          typename Items>
+inline bool copy_if_same(char* record, const Items& items,
+                         const char* previous, const Items& previous_items) {
+  constexpr LayoutField field = layout.field(i);
+  constexpr LayoutField source = layout.field(j);
+  if constexpr (same_form(field, source)) {
+    if (same_item(std::get<i>(items), std::get<j>(previous_items))) {
+      std::memcpy(record + field.offset, previous + source.offset, field.width);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Writes field `i` of the record of `items` at `record`; `previous` is the
 // record made before it from `previous_items`, or null. A field whose item
-// is that of the same field of the previous record, or of the field before
-// it of the same form, copies those characters instead.
-template <const RecordLayout& layout, std::size_t i, typename Items>
+// is that of a field of the same form in the previous record copies those
+// characters instead: the profile's nodes repeat one coordinate of the node
+// before, the segments its node numbers.
+template <const RecordLayout& layout, std::size_t i, std::size_t... j,
+          typename Items>
 inline void write_field_after(char* record, const Items& items,
                               const char* previous,
-                              const Items& previous_items) {
-  constexpr LayoutField field = layout.field(i);
-  const auto item = std::get<i>(items);
-  if (previous != nullptr && same_item(item, std::get<i>(previous_items))) {
-    std::memcpy(record + field.offset, previous + field.offset, field.width);
+                              const Items& previous_items,
+                              std::index_sequence<j...>) {
+  if (previous != nullptr &&
+      (copy_if_same<layout, i, j>(record, items, previous, previous_items) ||
+       ...)) {
     return;
   }
-  write_field<layout, i>(record, item);
+  write_field<layout, i>(record, std::get<i>(items));
 }
 
 template <const RecordLayout& layout, std::size_t... i, typename Items>
@@ -191,7 +210,9 @@ inline void build_record_after(char* record, std::index_sequence<i...>,
                                const Items& items, const char* previous,
                                const Items& previous_items) {
   std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
-  (write_field_after<layout, i>(record, items, previous, previous_items), ...);
+  (write_field_after<layout, i>(record, items, previous, previous_items,
+                                std::index_sequence<i...>{}),
+   ...);
 }
 
 // Builds the record of `items` at `record`, which has room for the record
