@@ -14,16 +14,14 @@ std::int32_t truncate_to_int32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
-double checked_sqrt(double value) {
-  if (value < 0.0) fail_math_domain("sqrt");
-  return std::sqrt(value);
+namespace arithmetic_detail {
+
+void fail_negative_sqrt() { fail_math_domain("sqrt"); }
+
+void fail_divide_by_zero() {
+  fail_without_operand(Condition::kIntegerDivideByZero);
 }
 
-std::int32_t checked_remainder(std::int32_t dividend, std::int32_t divisor) {
-  if (divisor == 0) fail_without_operand(Condition::kIntegerDivideByZero);
-  // The one quotient that overflows has remainder 0.
-  if (divisor == -1) return 0;
-  return dividend % divisor;
-}
+}  // namespace arithmetic_detail
 
 }  // namespace textio

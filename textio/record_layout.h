@@ -205,13 +205,16 @@ inline void write_field_after(char* record, const Items& items,
   write_field<layout, i>(record, std::get<i>(items));
 }
 
+// The fields go from the last to the first, so that a field copied from the
+// record before was made longer ago: a copy of characters that are still
+// being stored waits for them.
 template <const RecordLayout& layout, std::size_t... i, typename Items>
 inline void build_record_after(char* record, std::index_sequence<i...>,
                                const Items& items, const char* previous,
                                const Items& previous_items) {
   std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
-  (write_field_after<layout, i>(record, items, previous, previous_items,
-                                std::index_sequence<i...>{}),
+  (write_field_after<layout, sizeof...(i) - 1 - i>(
+       record, items, previous, previous_items, std::index_sequence<i...>{}),
    ...);
 }
 
