@@ -13,8 +13,7 @@ namespace {
 // The signals of the three console events.
 constexpr int kEventSignals[] = {SIGINT, SIGQUIT, SIGHUP};
 
-// The signal that arrived first, or 0. Written only by the handler.
-volatile sig_atomic_t arrived_signal = 0;
+using console_events_detail::arrived_signal;
 
 extern "C" void record_console_event(int signal_number) {
   if (arrived_signal == 0) arrived_signal = signal_number;
@@ -32,10 +31,12 @@ void install_console_event_handlers() {
   }
 }
 
-void act_on_console_event() {
+namespace console_events_detail {
+
+volatile sig_atomic_t arrived_signal = 0;
+
+void fail_on_arrived_event() {
   switch (arrived_signal) {
-    case 0:
-      return;
     case SIGINT:
       fail_console_event(ConsoleEvent::kControlC);
     case SIGQUIT:
@@ -44,6 +45,8 @@ void act_on_console_event() {
       fail_console_event(ConsoleEvent::kWindowClose);
   }
 }
+
+}  // namespace console_events_detail
 
 void act_on_hang_up(int fd) {
   act_on_console_event();

@@ -6,15 +6,32 @@
 #ifndef ZONELENS_TEXTIO_CONSOLE_EVENTS_H_
 #define ZONELENS_TEXTIO_CONSOLE_EVENTS_H_
 
+#include <signal.h>
+
 namespace textio {
 
 // Installs the handlers for the three signals (without SA_RESTART, so that
 // a blocked read returns with EINTR).
 void install_console_event_handlers();
 
+namespace console_events_detail {
+
+// The signal of the event that arrived first, or 0; written only by the
+// handler.
+extern volatile sig_atomic_t arrived_signal;
+
+// Ends the run for the event that has arrived.
+[[noreturn]] void fail_on_arrived_event();
+
+}  // namespace console_events_detail
+
 // Ends the run through the failure path if an event has arrived; returns
-// otherwise.
-void act_on_console_event();
+// otherwise. Checked after every record, so it is one test of the flag.
+inline void act_on_console_event() {
+  if (console_events_detail::arrived_signal != 0) {
+    console_events_detail::fail_on_arrived_event();
+  }
+}
 
 // Ends the run as the closing of the console window when `fd` is a
 // terminal that has hung up; returns otherwise. A read of a hung-up

@@ -88,11 +88,6 @@ char* OutputStream::room_in_new_chunk() {
   return chunk_bytes_[chunk];
 }
 
-void OutputStream::end_record(std::size_t length) {
-  complete_record(length);
-  act_on_console_event();
-}
-
 void OutputStream::write_early() {
   if (first_record_) {
     first_record_ = false;

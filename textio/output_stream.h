@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "textio/console_events.h"
+
 namespace textio {
 
 class OutputStream {
@@ -65,7 +67,10 @@ class OutputStream {
   // Adds the `length` bytes written at the room as whole records (one, or
   // the records of a run); writes the first record after a connect
   // through, then acts on a console event that has arrived.
-  void end_record(std::size_t length);
+  void end_record(std::size_t length) {
+    complete_record(length);
+    act_on_console_event();
+  }
 
   // The same without acting on console events (for the last line end that
   // the failure path itself sends).
