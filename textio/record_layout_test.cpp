@@ -1,8 +1,9 @@
 // Record layouts: the program's one-record formats laid out as their
 // notation says, and write_record making the very records write_statement
 // makes, for sampled values of every class, for lists the layout does not
-// fit and for sinks too short for the record; RecordWriter making, run
-// after run, the records of the statements one at a time.
+// fit and for sinks too short for the record, made once for two sinks;
+// RecordWriter making, run after run, the records of the statements one at
+// a time.
 #include "textio/record_layout.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,19 @@ Written by_layout(std::span<const Value> values, std::size_t limit) {
   return {status, sink.records()};
 }
 
+// The record made once and written to two sinks: each gets what the
+// statement writes.
+template <const RecordFormat& format>
+Written by_made_record(std::span<const Value> values, std::size_t limit) {
+  MemorySink first(limit);
+  MemorySink second(limit);
+  const MadeRecord<format> record(values);
+  const WriteStatus status = record.write(first);
+  EXPECT_EQ(record.write(second), status);
+  EXPECT_EQ(first.records(), second.records());
+  return {status, first.records()};
+}
+
 Written by_statement(const RecordFormat& format,
                      std::span<const Value> values, std::size_t limit) {
   MemorySink sink(limit);
@@ -131,6 +145,8 @@ TEST(RecordLayout, WritesWhatTheStatementWrites) {
       const Value segment[] = {n, m, n + 1};
       check(by_layout<zonelens::kZoneRowFormat>(row, limit),
             by_statement(zonelens::kZoneRowFormat, row, limit));
+      check(by_made_record<zonelens::kZoneRowFormat>(row, limit),
+            by_statement(zonelens::kZoneRowFormat, row, limit));
       check(by_layout<zonelens::kNodeFormat>(node, limit),
             by_statement(zonelens::kNodeFormat, node, limit));
       check(by_layout<zonelens::kSegmentFormat>(segment, limit),
@@ -149,6 +165,9 @@ TEST(RecordLayout, ListsTheLayoutDoesNotFitTakeTheStatement) {
   for (const std::vector<Value>& values : lists) {
     for (const std::size_t limit : {kFileRecordLimit, std::size_t{20}}) {
       EXPECT_EQ(by_layout<zonelens::kZoneRowFormat>(values, limit),
+                by_statement(zonelens::kZoneRowFormat, values, limit))
+          << values.size() << " values, limit " << limit;
+      EXPECT_EQ(by_made_record<zonelens::kZoneRowFormat>(values, limit),
                 by_statement(zonelens::kZoneRowFormat, values, limit))
           << values.size() << " values, limit " << limit;
       EXPECT_EQ(by_layout<zonelens::kNodeFormat>(values, limit),
