@@ -246,7 +246,11 @@ bool integer_field(std::int32_t value, char* out) {
       negative ? 0u - static_cast<std::uint32_t>(value)
                : static_cast<std::uint32_t>(value);
   // w digits fit, or w - 1 and a minus sign; any 32-bit integer fits in 11.
-  if (width > 10 || magnitude < kPowersOfTen[width - (negative ? 1 : 0)]) {
+  bool fits = true;
+  if constexpr (width <= 10) {
+    fits = magnitude < kPowersOfTen[width - (negative ? 1 : 0)];
+  }
+  if (fits) {
     std::memset(out, ' ', width);
     char* start = field_detail::write_digits(magnitude, out + width);
     if (negative) start[-1] = '-';

@@ -5,7 +5,8 @@
 // that text and each field's writer specialised for its width and digits;
 // a list that the layout does not fit, or a record longer than its sink
 // holds, takes write_statement instead, so the records are the same either
-// way.
+// way. MadeRecord makes one record for several sinks, and RecordWriter
+// makes many records of one format into one sink, in runs of its room.
 #ifndef ZONELENS_TEXTIO_RECORD_LAYOUT_H_
 #define ZONELENS_TEXTIO_RECORD_LAYOUT_H_
 
