@@ -126,7 +126,7 @@ class Channel final : public RecordSink, public RecordSource {
     return {room, count, length, stride};
   }
 
-  void end_records(const RecordRun& run, std::size_t count) override {
+  void end_records(RecordRun run, std::size_t count) override {
     if (is_console_output()) {
       RecordSink::end_records(run, count);
     } else if (count > 0) {

@@ -43,7 +43,7 @@ class MemorySink final : public RecordSink {
     if (text_.size() < used_ + room) text_.resize(used_ + room);
     return {text_.data() + used_, kRunRecords, length, length};
   }
-  void end_records(const RecordRun& run, std::size_t count) override {
+  void end_records(RecordRun run, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
       used_ += run.length;
       ends_.push_back({used_, false});

@@ -60,7 +60,7 @@ class RecordSink {
 
   // Takes the first `count` records of `run` (count <= run.count), as
   // `count` calls of end_record would; the rest leave no trace.
-  virtual void end_records(const RecordRun& run, std::size_t count) {
+  virtual void end_records(RecordRun run, std::size_t count) {
     if (count > 0) end_record(run.length, false);
   }
 
