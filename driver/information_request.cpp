@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
     "More in README.md (in the source folder; installed in share/doc/zonelens/)\n"
     "and in the manual page: man zonelens\n";
 
-constexpr std::string_view kVersion = "zonelens 1.0.0\n";
+constexpr std::string_view kVersion = "zonelens " ZONELENS_VERSION "\n";
 
 }  // namespace
 

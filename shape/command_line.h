@@ -20,7 +20,7 @@
 namespace zonelens::shape {
 
 inline constexpr std::string_view kProgramName = "zonelens-shape";
-inline constexpr std::string_view kVersion = "1.0.0";
+inline constexpr std::string_view kVersion = ZONELENS_VERSION;
 
 // A command line that asks for nothing sound; what() is the one-line
 // reason, without the program's name.
