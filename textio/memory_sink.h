@@ -68,11 +68,13 @@ class MemorySink final : public RecordSink {
     return texts;
   }
 
-  // The records as a file holds them, each ended by carriage return and
-  // line feed.
+  // The records as a file holds them, each ended by kFileLineEnd.
   std::string file_text() const {
     std::string file;
-    for (const Record& record : records()) file += record.text + "\r\n";
+    for (const Record& record : records()) {
+      file += record.text;
+      file += kFileLineEnd;
+    }
     return file;
   }
 
