@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "textio/console_events.h"
 #include "textio/failure.h"
 
@@ -16,32 +18,34 @@ void InputStream::attach(int fd, int channel) {
   fd_ = fd;
   channel_ = channel;
   at_end_ = false;
-  data_.clear();
-  start_ = 0;
+  clear();
 }
 
 void InputStream::detach() {
   fd_ = -1;
-  data_.clear();
-  start_ = 0;
+  clear();
 }
 
 bool InputStream::next_record(std::string_view& record) {
   std::size_t scanned = start_;
   while (true) {
-    const std::size_t line_feed = data_.find('\n', scanned);
-    if (line_feed != std::string::npos) {
-      std::size_t end = line_feed;
+    const void* line_feed =
+        scanned < size_ ? std::memchr(data_.get() + scanned, '\n', size_ - scanned)
+                        : nullptr;
+    if (line_feed != nullptr) {
+      const std::size_t at =
+          static_cast<std::size_t>(static_cast<const char*>(line_feed) - data_.get());
+      std::size_t end = at;
       if (end > start_ && data_[end - 1] == '\r') --end;
-      record = std::string_view(data_).substr(start_, end - start_);
-      start_ = line_feed + 1;
+      record = std::string_view(data_.get() + start_, end - start_);
+      start_ = at + 1;
       break;
     }
-    const std::size_t undelivered = data_.size() - start_;
+    const std::size_t undelivered = size_ - start_;
     if (!fill()) {
-      if (start_ == data_.size()) return false;
-      record = std::string_view(data_).substr(start_);
-      start_ = data_.size();
+      if (start_ == size_) return false;
+      record = std::string_view(data_.get() + start_, size_ - start_);
+      start_ = size_;
       break;
     }
     scanned = undelivered;  // fill() moved the undelivered bytes to the front
@@ -49,8 +53,7 @@ bool InputStream::next_record(std::string_view& record) {
   if (record.size() == 1 && record[0] == kControlZ) {
     // The end of the file: what follows the control-Z is never read.
     at_end_ = true;
-    data_.clear();
-    start_ = 0;
+    clear();
     return false;
   }
   return true;
@@ -58,20 +61,28 @@ bool InputStream::next_record(std::string_view& record) {
 
 bool InputStream::fill() {
   if (at_end_ || fd_ < 0) return false;
-  data_.erase(0, start_);
+  // The undelivered bytes move to the front, and the buffer grows when
+  // they leave less than a read's room.
+  const std::size_t held = size_ - start_;
+  if (held + kReadChunk > capacity_) {
+    std::unique_ptr<char[]> larger(new char[held + kReadChunk]);
+    if (held > 0) std::memcpy(larger.get(), data_.get() + start_, held);
+    data_ = std::move(larger);
+    capacity_ = held + kReadChunk;
+  } else if (held > 0 && start_ > 0) {
+    std::memmove(data_.get(), data_.get() + start_, held);
+  }
   start_ = 0;
-  const std::size_t held = data_.size();
-  data_.resize(held + kReadChunk);
+  size_ = held;
   while (true) {
     // An event that arrives while the read waits ends the run.
     await_input(fd_);
-    const ssize_t n = ::read(fd_, data_.data() + held, kReadChunk);
+    const ssize_t n = ::read(fd_, data_.get() + held, kReadChunk);
     if (n > 0) {
-      data_.resize(held + static_cast<std::size_t>(n));
+      size_ = held + static_cast<std::size_t>(n);
       return true;
     }
     if (n == 0) {
-      data_.resize(held);
       // A terminal that hung up also reads as its end.
       act_on_hang_up(fd_);
       at_end_ = true;
@@ -79,12 +90,9 @@ bool InputStream::fill() {
     }
     const int read_error = errno;
     if (read_error == EINTR) {
-      data_.resize(held);
       act_on_console_event();
-      data_.resize(held + kReadChunk);
       continue;
     }
-    data_.resize(held);
     if (read_error == EIO) act_on_hang_up(fd_);
     fail(Condition::kReadError, channel_);
   }

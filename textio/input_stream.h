@@ -6,7 +6,7 @@
 #define ZONELENS_TEXTIO_INPUT_STREAM_H_
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace textio {
@@ -28,11 +28,23 @@ class InputStream {
   // Reads more bytes after those held; false at end of file.
   bool fill();
 
+  // Drops what was read ahead.
+  void clear() {
+    start_ = 0;
+    size_ = 0;
+  }
+
   int fd_ = -1;
   int channel_ = 0;
   bool at_end_ = false;
-  std::string data_;       // bytes read and not yet delivered
-  std::size_t start_ = 0;  // first byte of the next record in data_
+  // The bytes read, of which those from start_ to size_ are not yet
+  // delivered. The buffer is left uninitialised: a read fills only what it
+  // returns, so the pages of a large buffer that a short file never reaches
+  // are never touched.
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+  std::size_t start_ = 0;
 };
 
 }  // namespace textio
