@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/console_events.h"
@@ -61,14 +62,16 @@ bool InputStream::next_record(std::string_view& record) {
 
 bool InputStream::fill() {
   if (at_end_ || fd_ < 0) return false;
-  // The undelivered bytes move to the front, and the buffer grows when
-  // they leave less than a read's room.
+  // The undelivered bytes move to the front, and the buffer doubles when
+  // they leave less than a read's room, so that a long record or a run of
+  // partial ones costs few moves.
   const std::size_t held = size_ - start_;
   if (held + kReadChunk > capacity_) {
-    std::unique_ptr<char[]> larger(new char[held + kReadChunk]);
+    const std::size_t capacity = std::max(2 * capacity_, held + kReadChunk);
+    std::unique_ptr<char[]> larger(new char[capacity]);
     if (held > 0) std::memcpy(larger.get(), data_.get() + start_, held);
     data_ = std::move(larger);
-    capacity_ = held + kReadChunk;
+    capacity_ = capacity;
   } else if (held > 0 && start_ > 0) {
     std::memmove(data_.get(), data_.get() + start_, held);
   }
