@@ -6,6 +6,7 @@
 #ifndef ZONELENS_TEXTIO_NUMERIC_FIELD_RENDER_H_
 #define ZONELENS_TEXTIO_NUMERIC_FIELD_RENDER_H_
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -85,6 +86,52 @@ inline char* write_digits(Unsigned value, char* end) {
   }
   end[-1] = static_cast<char>('0' + value);
   return end - 1;
+}
+
+// The pairs of digits of a field's integer from the right, as they show:
+// entries 0 to 99 are pairs with digits to their left ("07"); 100 to 199
+// pairs with nothing but blanks to their left (" 7", and "  " for a pair
+// of zeros); 200 to 299 the same for the last pair, whose zero shows (" 0").
+inline constexpr auto kPaddedPairs = [] {
+  std::array<char, 600> pairs{};
+  for (int form = 0; form < 3; ++form) {
+    for (int pair = 0; pair < 100; ++pair) {
+      char* text = pairs.data() + 2 * (100 * form + pair);
+      text[0] = static_cast<char>('0' + pair / 10);
+      text[1] = static_cast<char>('0' + pair % 10);
+      if (form > 0 && pair < 10) text[0] = ' ';
+      if (form == 1 && pair == 0) text[1] = ' ';
+    }
+  }
+  return pairs;
+}();
+
+// Writes the `width` characters of a field holding `value` below
+// 10^width: its digits at the right, blanks before them. Each pair of
+// places takes its characters from kPaddedPairs by one load, chosen by
+// whether the digits left of it are all zero, so that no place is written
+// twice and no branch depends on the value.
+template <int width>
+inline void write_padded_digits(std::uint32_t value, char* out) {
+  static_assert(width >= 1 && width <= 9);
+  std::uint32_t rest = value;
+  for (int pair = 0; 2 * pair + 2 <= width; ++pair) {
+    const std::uint32_t next = rest / 100;
+    const std::uint32_t digits = rest - next * 100;
+    // Blanks to the left when value < 10^(2 pair + 2); a value in a field
+    // of two places has nothing to its left.
+    const bool leading = 2 * pair + 2 == width ||
+                         value < kPowersOfTen[static_cast<std::size_t>(2 * pair + 2)];
+    const unsigned form = leading ? (pair == 0 ? 2u : 1u) : 0u;
+    std::memcpy(out + width - 2 * pair - 2,
+                kPaddedPairs.data() + 2 * (100 * form + digits), 2);
+    rest = next;
+  }
+  if constexpr (width % 2 == 1) {
+    // The first place alone: a digit, a blank for a zero with digits after
+    // it, or the zero of a one-place field.
+    out[0] = rest != 0 || width == 1 ? static_cast<char>('0' + rest) : ' ';
+  }
 }
 
 }  // namespace field_detail
@@ -207,7 +254,8 @@ inline char* write_digits(Unsigned value, char* end) {
 // mostly hold: a real whose binary exponent puts its scaled value within
 // 2^63, rounded by one multiplication and one shift, and a result that fits
 // the field whatever its sign; the field is blanked in a few stores of known
-// size and the digits written over it. A real that the short way wrote
+// size and the digits written over it. A whole number that is not negative
+// takes its places pair by pair, blanks and digits alike. A real that the short way wrote
 // lately in the same form is copied from its FieldMemo instead. Anything
 // else takes the general writer of numeric_field.h.
 namespace field_detail {
@@ -277,6 +325,14 @@ inline thread_local FieldMemo<width> field_memo;
 
 template <int width>
 bool integer_field(std::int32_t value, char* out) {
+  if constexpr (width <= 9) {
+    // Counts and the numbers of nodes and zones: not negative, and within
+    // the field.
+    if (static_cast<std::uint32_t>(value) < kPowersOfTen[width]) {
+      field_detail::write_padded_digits<width>(static_cast<std::uint32_t>(value), out);
+      return false;
+    }
+  }
   const bool negative = value < 0;
   const std::uint32_t magnitude =
       negative ? 0u - static_cast<std::uint32_t>(value)

@@ -1148,6 +1148,51 @@ TEST(NumericFieldAgainstExactRenderer, LayoutFieldsOnSampledPatterns) {
   found.expect_none();
 }
 
+// The integer fields that record layouts fix, on every value in reach of
+// the program's widths and around each power of ten in the others: blanks
+// exactly where the digits end, the zero of a zero, the asterisks of a value
+// too wide and the minus of a negative one.
+template <int width>
+void compare_fixed_integer_field(std::int32_t value, Disagreements& found) {
+  char quick[16];
+  char reference[16];
+  const bool quick_overflow = ::textio::integer_field<width>(value, quick);
+  const bool exact_overflow = exact_integer_field(value, width, reference);
+  const std::string quick_text(quick, width);
+  const std::string exact_text(reference, width);
+  if (quick_text != exact_text || quick_overflow != exact_overflow) {
+    found.add("fixed I" + std::to_string(width) + " of " + std::to_string(value) +
+              ": \"" + quick_text + "\", the exact renderer \"" + exact_text + "\"");
+  }
+}
+
+template <int... widths>
+void compare_fixed_integer_fields(std::int32_t value, Disagreements& found,
+                                  std::integer_sequence<int, widths...>) {
+  (compare_fixed_integer_field<widths>(value, found), ...);
+}
+
+TEST(NumericFieldAgainstExactRenderer, FixedIntegerFields) {
+  Disagreements found;
+  for (std::int32_t value = -100000; value <= 1000000; ++value) {
+    compare_fixed_integer_field<5>(value, found);
+    compare_fixed_integer_field<6>(value, found);
+  }
+  const auto widths = std::integer_sequence<int, 1, 2, 3, 4, 7, 8, 9, 10, 11>{};
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (std::int64_t near = -2; near <= 2; ++near) {
+      for (const std::int64_t value : {power + near, -power - near}) {
+        compare_fixed_integer_fields(static_cast<std::int32_t>(value), found, widths);
+      }
+    }
+  }
+  for (const std::int32_t value : {0, std::numeric_limits<std::int32_t>::max(),
+                                   std::numeric_limits<std::int32_t>::min()}) {
+    compare_fixed_integer_fields(value, found, widths);
+  }
+  found.expect_none();
+}
+
 // A lens repeats a few values many times, and the fixed fields copy what
 // they wrote for a value seen before. Values drawn over and over from a
 // pool larger than such a memory holds, with neighbours that differ in
