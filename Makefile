@@ -11,8 +11,13 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
+PGO_BUILD := build-pgo
+# The release and benchmark builds are optimised with the profile of the
+# designer's training runs, which `pgo` makes.
+PGO_DATA := $(CURDIR)/$(PGO_BUILD)/profile
+PGO_USE := -DZONELENS_PGO=use -DZONELENS_PGO_DATA=$(PGO_DATA)
 
-.PHONY: all build build-tests build-sanitize run install uninstall test bench fuzz verify clean \
+.PHONY: all pgo build build-tests build-sanitize run install uninstall test bench fuzz verify clean \
   prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench \
   prerequisites-verify
 
@@ -21,14 +26,21 @@ all: build
 prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench prerequisites-verify:
 	@setup/prerequisites.sh $(@:prerequisites-%=%)
 
+# The designer instrumented, and its training runs (setup/pgo-training.sh);
+# they run again only when the designer has changed.
+pgo: prerequisites-build
+	cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_PGO=generate \
+	  -DZONELENS_PGO_DATA=$(PGO_DATA)
+	cmake --build $(PGO_BUILD) -j $(JOBS) --target pgo_training
+
 # The two programs alone.
-build: prerequisites-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+build: prerequisites-build pgo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(PGO_USE)
 	cmake --build $(BUILD) -j $(JOBS) --target zonelens zonelens-shape
 
 # The release build with every test program.
-build-tests: prerequisites-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_TESTS=ON
+build-tests: prerequisites-test pgo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_TESTS=ON $(PGO_USE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: prerequisites-test
@@ -73,8 +85,8 @@ test: build-tests build-sanitize
 
 # The micro-benchmarks, then the whole-run timing against the copy limit,
 # in a release build of their own (the peak memory needs GNU time).
-bench: prerequisites-bench
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_BENCH=ON
+bench: prerequisites-bench pgo
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_BENCH=ON $(PGO_USE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	for program in $(BENCH_BUILD)/bench/*_bench; do $$program || exit 1; done
 	$(BENCH_BUILD)/bench/whole_run $(BENCH_BUILD)/zonelens $(BENCH_BUILD)/bench/copy_limit
@@ -105,4 +117,4 @@ fuzz: prerequisites-fuzz
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PGO_BUILD)
