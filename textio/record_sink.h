@@ -5,8 +5,6 @@
 #define ZONELENS_TEXTIO_RECORD_SINK_H_
 
 #include <cstddef>
-#include <cstring>
-#include <string_view>
 
 namespace textio {
 
@@ -66,13 +64,6 @@ class RecordSink {
 
   // The longest record the sink holds.
   std::size_t record_limit() const { return record_limit_; }
-
-  // Takes one complete record made elsewhere (at most record_limit()).
-  void put_record(std::string_view record, bool stay_on_line) {
-    char* room = begin_record();
-    std::memcpy(room, record.data(), record.size());
-    end_record(record.size(), stay_on_line);
-  }
 
  protected:
   void set_record_limit(std::size_t limit) { record_limit_ = limit; }

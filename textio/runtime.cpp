@@ -1,6 +1,7 @@
 #include "textio/runtime.h"
 
 #include <fenv.h>
+#include <malloc.h>
 #include <signal.h>
 
 #include "textio/channel_table.h"
@@ -16,6 +17,9 @@ void set_floating_point_state() {
 int run_program(int argc, char** argv, std::span<const int> file_channels,
                 void (*main_routine)()) {
   set_floating_point_state();
+  // The run's read buffers are freed only as it ends, and giving their
+  // pages back to the system then is work that the exit does anyway.
+  mallopt(M_TRIM_THRESHOLD, -1);
   set_file_channels(file_channels);
   install_console_event_handlers();
   // A reader that goes away shows as a failed write, so that the records
