@@ -3,19 +3,18 @@
 # removes them again; `make test` builds everything and runs every test, in
 # the release build and in the sanitizer build; `make fuzz` runs each fuzz
 # target for a bounded time; `make verify` runs the long full-wave check of
-# the worked example. Each first runs setup/prerequisites.sh for what
-# it needs: it installs missing packages as root, and otherwise names them
-# and stops.
+# the worked example. The release and benchmark builds are optimised with
+# the profile of the designer's training runs, which `make pgo` makes first.
+# Each first runs setup/prerequisites.sh for what it needs: it installs
+# missing packages as root, and otherwise names them and stops.
 JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 PGO_BUILD := build-pgo
-# The release and benchmark builds are optimised with the profile of the
-# designer's training runs, which `pgo` makes.
 PGO_DATA := $(CURDIR)/$(PGO_BUILD)/profile
-PGO_USE := -DZONELENS_PGO=use -DZONELENS_PGO_DATA=$(PGO_DATA)
+PGO_USE := -DZONELENS_PGO=use -DZONELENS_PGO_DATA="$(PGO_DATA)"
 
 .PHONY: all pgo build build-tests build-sanitize run install uninstall test bench fuzz verify clean \
   prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench \
@@ -30,7 +29,7 @@ prerequisites-build prerequisites-test prerequisites-fuzz prerequisites-bench pr
 # they run again only when the designer has changed.
 pgo: prerequisites-build
 	cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=Release -DZONELENS_PGO=generate \
-	  -DZONELENS_PGO_DATA=$(PGO_DATA)
+	  -DZONELENS_PGO_DATA="$(PGO_DATA)"
 	cmake --build $(PGO_BUILD) -j $(JOBS) --target pgo_training
 
 # The two programs alone.
