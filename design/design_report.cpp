@@ -16,7 +16,8 @@ void write_summary(const LensDesign& d) {
 void write_zone_row(const LensDesign& d, std::int32_t zone) {
   const textio::Value values[] = {zone, d.zone_radius[zone], d.feed_z[zone],
                                   d.aperture_z[zone]};
-  const textio::MadeRecord<kZoneRowFormat> row(values);
+  // The two surface positions take the same few steps zone after zone.
+  const textio::MadeRecord<kZoneRowFormat, textio::kRemembered<2, 3>> row(values);
   for (std::int32_t channel : {kConsoleOut, kReportFile}) {
     textio::write_record(channel, row);
   }

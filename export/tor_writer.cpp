@@ -20,10 +20,11 @@ class StatementWriter {
 
   // Records of a one-record format one after another, through its
   // layout: `make(writer)` writes them with writer.write(items...).
-  template <const textio::RecordFormat& format, typename Make>
+  template <const textio::RecordFormat& format, std::uint32_t remembered = 0,
+            typename Make>
   void records(Make make) {
     if (status_ == textio::WriteStatus::kWritten) {
-      textio::RecordWriter<format> writer(sink_);
+      textio::RecordWriter<format, remembered> writer(sink_);
       make(writer);
       status_ = writer.finish();
     }
@@ -44,7 +45,8 @@ textio::WriteStatus write_tor_file(textio::RecordSink& sink,
   write(kZloffFormat, {lens.axis_offset});
   write(kMeshHeadFormat, {1, lens.permittivity, 1.0f, 0.0f});
   std::int32_t node_number = 0;
-  write.records<kNodeFormat>([&](auto& nodes) {
+  // A node's z is one of the few steps of its surface.
+  write.records<kNodeFormat, textio::kRemembered<1>>([&](auto& nodes) {
     walk_profile(lens, [&](ProfileNode node) {
       nodes.write(++node_number, node.z, node.radius);
     });

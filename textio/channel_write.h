@@ -20,8 +20,8 @@ void write(int channel, const RecordFormat& format,
 
 // Writes a record made through its format's layout on `channel`, as write
 // does with the record's values.
-template <const RecordFormat& format>
-void write_record(int channel, const MadeRecord<format>& record) {
+template <const RecordFormat& format, std::uint32_t remembered>
+void write_record(int channel, const MadeRecord<format, remembered>& record) {
   if (record.write(channel_sink(channel)) != WriteStatus::kWritten) {
     fail(Condition::kRecordOverflow, channel);
   }

@@ -255,9 +255,8 @@ inline void write_padded_digits(std::uint32_t value, char* out) {
 // 2^63, rounded by one multiplication and one shift, and a result that fits
 // the field whatever its sign; the field is blanked in a few stores of known
 // size and the digits written over it. A whole number that is not negative
-// takes its places pair by pair, blanks and digits alike. A real that the short way wrote
-// lately in the same form is copied from its FieldMemo instead. Anything
-// else takes the general writer of numeric_field.h.
+// takes its places pair by pair, blanks and digits alike. Anything else
+// takes the general writer of numeric_field.h.
 namespace field_detail {
 
 // numerator / 2^shift rounded to nearest, ties to even, without a branch;
@@ -285,41 +284,6 @@ inline constexpr unsigned kShortBiasedHigh = 149;
 constexpr int decimal_log_estimate(int biased) {
   return ((biased - 127) * 78913) >> 18;
 }
-
-// The characters that a field of one form last wrote for a few values,
-// found by the value's bits. A lens repeats a few values over and over
-// (each zone's surface positions take the same few steps), and copying a
-// field's characters costs a fraction of rounding its value again.
-template <int width>
-class FieldMemo {
- public:
-  // True, with the characters copied to `out`, when the memo holds `bits`;
-  // otherwise the slot that keep() fills for it.
-  bool find(std::uint32_t bits, char* out, unsigned& slot) const {
-    slot = (bits * 0x9E3779B1u) >> (32 - kSlotBits);
-    if (keys_[slot] != bits + 1) return false;
-    std::memcpy(out, texts_[slot], width);
-    return true;
-  }
-
-  // Holds the characters `text` written for `bits` in `slot`; `bits` is
-  // never all ones (a NaN, which no short way writes), so that a key of
-  // zero stays an empty slot.
-  void keep(std::uint32_t bits, const char* text, unsigned slot) {
-    keys_[slot] = bits + 1;
-    std::memcpy(texts_[slot], text, width);
-  }
-
- private:
-  static constexpr unsigned kSlotBits = 6;
-  std::uint32_t keys_[1u << kSlotBits] = {};  // bits + 1, or 0 for none
-  char texts_[1u << kSlotBits][width] = {};
-};
-
-// One memo for each field form (its letter, F or E, width, digits and
-// scale factor), for each thread.
-template <char letter, int width, int digits, int scale>
-inline thread_local FieldMemo<width> field_memo;
 
 }  // namespace field_detail
 
@@ -361,9 +325,6 @@ bool fixed_field(float value, char* out) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const unsigned biased = biased_exponent(bits);
     if (biased - kShortBiasedLow <= kShortBiasedHigh - kShortBiasedLow) {
-      auto& memo = field_memo<'F', width, digits, 0>;
-      unsigned slot;
-      if (memo.find(bits, out, slot)) return false;
       const std::uint64_t scaled = round_shifted_to_even(
           significand(bits) * kPowersOfTen[digits], 150 - biased);
       if (scaled < kPowersOfTen[width - 2]) {
@@ -375,7 +336,6 @@ bool fixed_field(float value, char* out) {
         *--p = '.';
         p = write_digits(whole, p);
         if ((bits >> 31) != 0 && scaled != 0) p[-1] = '-';
-        memo.keep(bits, out, slot);
         return false;
       }
     }
@@ -411,9 +371,6 @@ bool exponent_field(float value, char* out) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const unsigned biased = biased_exponent(bits);
     if (biased - low <= high - low) {
-      auto& memo = field_memo<'E', width, digits, scale>;
-      unsigned slot;
-      if (memo.find(bits, out, slot)) return false;
       const std::uint64_t m = significand(bits);
       const unsigned shift = 150 - biased;
       int exponent = decimal_log_estimate(static_cast<int>(biased));
@@ -443,7 +400,6 @@ bool exponent_field(float value, char* out) {
       *--p = '.';
       write_low_digits(before, scale, p);
       if ((bits >> 31) != 0) p[-scale - 1] = '-';
-      memo.keep(bits, out, slot);
       return false;
     }
   }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -1189,33 +1188,6 @@ TEST(NumericFieldAgainstExactRenderer, FixedIntegerFields) {
   for (const std::int32_t value : {0, std::numeric_limits<std::int32_t>::max(),
                                    std::numeric_limits<std::int32_t>::min()}) {
     compare_fixed_integer_fields(value, found, widths);
-  }
-  found.expect_none();
-}
-
-// A lens repeats a few values many times, and the fixed fields copy what
-// they wrote for a value seen before. Values drawn over and over from a
-// pool larger than such a memory holds, with neighbours that differ in
-// their last bit, must still give the exact renderer's characters each
-// time, whatever was written between.
-TEST(NumericFieldAgainstExactRenderer, LayoutFieldsOnRepeatedValues) {
-  std::vector<float> pool;
-  for (const float value : {3500.0f, 3500.157f, 3500.3142f, 3500.4712f,
-                            936.98f, 0.0f, -0.0f, -12.5f, 1.0e-3f, 99999.99f}) {
-    pool.push_back(value);
-    pool.push_back(std::nextafter(value, 1.0e30f));
-    pool.push_back(std::nextafter(value, -1.0e30f));
-  }
-  const std::vector<float> sampled = sampled_reals();
-  for (std::size_t i = 0; i < sampled.size(); i += sampled.size() / 200) {
-    pool.push_back(sampled[i]);
-  }
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-  Disagreements found;
-  for (int draw = 0; draw < 20000; ++draw) {
-    compare_layout_fields_with_exact(std::bit_cast<std::uint32_t>(pool[pick(random)]),
-                                     found);
   }
   found.expect_none();
 }

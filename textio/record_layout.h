@@ -6,13 +6,16 @@
 // a list that the layout does not fit, or a record longer than its sink
 // holds, takes write_statement instead, so the records are the same either
 // way. MadeRecord makes one record for several sinks, and RecordWriter
-// makes many records of one format into one sink, in runs of its room.
+// makes many records of one format into one sink, in runs of its room;
+// either can name the real fields whose values repeat, which then copy a
+// value's characters from a memo when they wrote it lately.
 #ifndef ZONELENS_TEXTIO_RECORD_LAYOUT_H_
 #define ZONELENS_TEXTIO_RECORD_LAYOUT_H_
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "textio/field_memo.h"
 #include "textio/numeric_field_render.h"
 #include "textio/record_format.h"
 #include "textio/record_sink.h"
@@ -131,17 +135,53 @@ inline auto item(const Value& value) {
   }
 }
 
-// Writes field `i` of `layout` for `item` into `record`.
-template <const RecordLayout& layout, std::size_t i, typename Item>
+}  // namespace layout_detail
+
+// The fields of a layout whose values repeat, as a set of field numbers
+// (from 0), for MadeRecord and RecordWriter: each such real field keeps a
+// FieldMemo of what it wrote lately. kRemembered<1, 3> are fields 1 and 3.
+template <std::size_t... i>
+inline constexpr std::uint32_t kRemembered = ((std::uint32_t{1} << i) | ... | 0u);
+
+namespace layout_detail {
+
+// The memo of real field `i` of `layout`, one for each thread.
+template <const RecordLayout& layout, std::size_t i>
+inline thread_local FieldMemo<layout.field(i).width> field_memo;
+
+// Writes real field `i` of `layout` for `value` at `out`.
+template <const RecordLayout& layout, std::size_t i>
+inline void write_real_field(float value, char* out) {
+  constexpr LayoutField field = layout.field(i);
+  if constexpr (field.kind == ItemKind::kFixed) {
+    fixed_field<field.width, field.digits>(value, out);
+  } else {
+    exponent_field<field.width, field.digits, field.scale>(value, out);
+  }
+}
+
+// Writes field `i` of `layout` for `item` into `record`; a remembered
+// field copies a finite real that it wrote lately from its memo.
+template <const RecordLayout& layout, std::uint32_t remembered, std::size_t i,
+          typename Item>
 inline void write_field(char* record, Item item) {
   constexpr LayoutField field = layout.field(i);
   char* out = record + field.offset;
   if constexpr (field.kind == ItemKind::kInteger) {
     integer_field<field.width>(item, out);
-  } else if constexpr (field.kind == ItemKind::kFixed) {
-    fixed_field<field.width, field.digits>(item, out);
+  } else if constexpr ((remembered >> i & 1) == 0) {
+    write_real_field<layout, i>(item, out);
   } else {
-    exponent_field<field.width, field.digits, field.scale>(item, out);
+    if (!std::isfinite(item)) {
+      write_real_field<layout, i>(item, out);
+      return;
+    }
+    auto& memo = field_memo<layout, i>;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(item);
+    unsigned slot;
+    if (memo.find(bits, out, slot)) return;
+    write_real_field<layout, i>(item, out);
+    memo.keep(bits, out, slot);
   }
 }
 
@@ -192,8 +232,8 @@ inline bool copy_if_same(char* record, const Items& items,
 // is that of a field of the same form in the previous record copies those
 // characters instead: the profile's nodes repeat one coordinate of the node
 // before, the segments its node numbers.
-template <const RecordLayout& layout, std::size_t i, std::size_t... j,
-          typename Items>
+template <const RecordLayout& layout, std::uint32_t remembered, std::size_t i,
+          std::size_t... j, typename Items>
 inline void write_field_after(char* record, const Items& items,
                               const char* previous,
                               const Items& previous_items,
@@ -203,35 +243,37 @@ inline void write_field_after(char* record, const Items& items,
        ...)) {
     return;
   }
-  write_field<layout, i>(record, std::get<i>(items));
+  write_field<layout, remembered, i>(record, std::get<i>(items));
 }
 
 // The fields go from the last to the first, so that a field copied from the
 // record before was made longer ago: a copy of characters that are still
 // being stored waits for them.
-template <const RecordLayout& layout, std::size_t... i, typename Items>
+template <const RecordLayout& layout, std::uint32_t remembered, std::size_t... i,
+          typename Items>
 inline void build_record_after(char* record, std::index_sequence<i...>,
                                const Items& items, const char* previous,
                                const Items& previous_items) {
   std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
-  (write_field_after<layout, sizeof...(i) - 1 - i>(
+  (write_field_after<layout, remembered, sizeof...(i) - 1 - i>(
        record, items, previous, previous_items, std::index_sequence<i...>{}),
    ...);
 }
 
 // Builds the record of `items` at `record`, which has room for the record
 // and kFileLineEnd after it.
-template <const RecordLayout& layout, std::size_t... i, typename... Items>
+template <const RecordLayout& layout, std::uint32_t remembered, std::size_t... i,
+          typename... Items>
 inline void build_record(char* record, std::index_sequence<i...>,
                          Items... items) {
   std::memcpy(record, layout.text(), layout.length() + kFileLineEndLength);
-  (write_field<layout, i>(record, items), ...);
+  (write_field<layout, remembered, i>(record, items), ...);
 }
 
-template <const RecordLayout& layout, std::size_t... i>
+template <const RecordLayout& layout, std::uint32_t remembered, std::size_t... i>
 inline void build_record(char* record, const Value* values,
                          std::index_sequence<i...> fields) {
-  build_record<layout>(record, fields, item<layout, i>(values[i])...);
+  build_record<layout, remembered>(record, fields, item<layout, i>(values[i])...);
 }
 
 // True when the record fits `sink`.
@@ -255,7 +297,7 @@ template <const RecordFormat& format>
     return write_statement(sink, format, values);
   }
   char* record = sink.begin_record();
-  layout_detail::build_record<layout>(record, values.data(), fields);
+  layout_detail::build_record<layout, 0>(record, values.data(), fields);
   sink.end_record(layout.length(), false);
   return WriteStatus::kWritten;
 }
@@ -271,15 +313,17 @@ template <const RecordFormat& format>
 // The one record of `format` for `values`, made once and written into one
 // sink after another, each time as write_record(sink, values) would: a
 // record that goes to the console and to a file alike. `values` must
-// outlive it.
-template <const RecordFormat& format>
+// outlive it. The `remembered` fields keep a memo (kRemembered).
+template <const RecordFormat& format, std::uint32_t remembered = 0>
 class MadeRecord {
  public:
   explicit MadeRecord(std::span<const Value> values)
       : values_(values),
         laid_out_(values.size() == layout.field_count() &&
                   layout_detail::all_fit<layout>(values.data(), fields())) {
-    if (laid_out_) layout_detail::build_record<layout>(text_, values.data(), fields());
+    if (laid_out_) {
+      layout_detail::build_record<layout, remembered>(text_, values.data(), fields());
+    }
   }
   MadeRecord(const MadeRecord&) = delete;
   MadeRecord& operator=(const MadeRecord&) = delete;
@@ -309,8 +353,9 @@ class MadeRecord {
 // lends: between the first record and finish() nothing else may be
 // written to any sink. Each record takes its items typed as the layout's
 // fields; a record longer than the sink holds takes write_statement, and
-// once one has not been written the rest are not.
-template <const RecordFormat& format>
+// once one has not been written the rest are not. The `remembered` fields
+// keep a memo (kRemembered).
+template <const RecordFormat& format, std::uint32_t remembered = 0>
 class RecordWriter {
  public:
   explicit RecordWriter(RecordSink& sink)
@@ -331,7 +376,7 @@ class RecordWriter {
     if (next_ == run_.count) renew();
     char* record = run_.room + next_ * run_.stride;
     const ItemTuple current{items...};
-    layout_detail::build_record_after<layout>(
+    layout_detail::build_record_after<layout, remembered>(
         record, fields(), current, next_ > 0 ? record - run_.stride : nullptr,
         previous_);
     previous_ = current;

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "design/design_report.h"
@@ -219,6 +221,59 @@ TEST(RecordWriter, WritesWhatTheStatementsWrite) {
     EXPECT_EQ(segments.finish(), WriteStatus::kWritten);
     EXPECT_EQ(by_writer.records(), by_statements.records()) << "limit " << limit;
   }
+}
+
+// Remembered fields copy what they wrote lately for the same value. In a
+// thread of their own, whose memos start empty, the values that could pass
+// for an empty slot come first (zero, and the NaN of all ones); then values
+// drawn over and over from a pool larger than a memo holds, with neighbours
+// one bit apart, zeros of both signs and values that are not finite. Every
+// record is the statement's.
+TEST(RememberedFields, RepeatedValuesGiveTheStatementsRecords) {
+  std::vector<float> pool;
+  for (const std::uint32_t bits : {0x00000000u, 0xFFFFFFFFu, 0x80000000u,
+                                   0x7F800000u, 0xFF800000u, 0x7FC00000u}) {
+    pool.push_back(std::bit_cast<float>(bits));
+  }
+  for (const float value : {3500.0f, 3500.157f, 3500.3142f, 3500.4712f,
+                            936.98f, -12.5f, 1.0e-3f, 99999.99f}) {
+    pool.push_back(value);
+    pool.push_back(std::nextafter(value, 1.0e30f));
+    pool.push_back(std::nextafter(value, -1.0e30f));
+  }
+  const std::vector<float> reals = sampled_reals();
+  for (std::size_t i = 0; i < reals.size(); i += reals.size() / 200) {
+    pool.push_back(reals[i]);
+  }
+  MemorySink by_writer(kFileRecordLimit);
+  MemorySink by_statements(kFileRecordLimit);
+  MemorySink by_made_record(kFileRecordLimit);
+  MemorySink by_row_statements(kFileRecordLimit);
+  std::thread([&] {
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    RecordWriter<zonelens::kNodeFormat, kRemembered<1, 2>> nodes(by_writer);
+    for (std::int32_t n = 0; n < 20000; ++n) {
+      // The pool in order first, then drawn from it.
+      const auto next = [&] {
+        return n < static_cast<std::int32_t>(pool.size()) ? pool[n] : pool[pick(random)];
+      };
+      const float z = next();
+      const float radius = next();
+      const float aperture = next();
+      nodes.write(n, z, radius);
+      EXPECT_EQ(write_statement(by_statements, zonelens::kNodeFormat, {n, z, radius}),
+                WriteStatus::kWritten);
+      const Value row[] = {n, radius, z, aperture};
+      const MadeRecord<zonelens::kZoneRowFormat, kRemembered<1, 2, 3>> made(row);
+      EXPECT_EQ(made.write(by_made_record), WriteStatus::kWritten);
+      EXPECT_EQ(write_statement(by_row_statements, zonelens::kZoneRowFormat, row),
+                WriteStatus::kWritten);
+    }
+    EXPECT_EQ(nodes.finish(), WriteStatus::kWritten);
+  }).join();
+  EXPECT_EQ(by_writer.records(), by_statements.records());
+  EXPECT_EQ(by_made_record.records(), by_row_statements.records());
 }
 
 TEST(RecordWriter, StopsAtTheFirstRecordLongerThanTheSinkHolds) {
