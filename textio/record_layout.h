@@ -171,11 +171,9 @@ inline void write_field(char* record, Item item) {
     integer_field<field.width>(item, out);
   } else if constexpr ((remembered >> i & 1) == 0) {
     write_real_field<layout, i>(item, out);
+  } else if (!std::isfinite(item)) {
+    write_real_field<layout, i>(item, out);
   } else {
-    if (!std::isfinite(item)) {
-      write_real_field<layout, i>(item, out);
-      return;
-    }
     auto& memo = field_memo<layout, i>;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(item);
     unsigned slot;
