@@ -1,14 +1,17 @@
-/* The copy limit: the least work any program can do to leave the largest
- * design's three outputs where the designer leaves them. It copies the
- * expected console text to standard output and the expected report and tor
- * file to their names, through one 64 KiB buffer, opening each named file
- * as the designer does (read-write, created when missing, never truncated
- * at the open) and cutting it after its first record.
+/* The copy limit: the least work any program can do to leave a run's three
+ * outputs where the designer leaves them. It copies the expected console
+ * text to standard output and the expected report and tor file to their
+ * names, through one 64 KiB buffer, opening each named file as the designer
+ * does (read-write, created when missing, never truncated at the open) and
+ * cutting it after its first record. A run of several designs exports each
+ * to the same name, so with EXPORTS the tor file is opened, copied and
+ * closed that many times, each export replacing the one before.
  *
- *   copy_limit CONSOLE REPORT REPORT_TARGET TOR TOR_TARGET
+ *   copy_limit CONSOLE REPORT REPORT_TARGET TOR TOR_TARGET [EXPORTS]
  *
  * Exit status 0 when every byte was written, 1 otherwise. */
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -59,9 +62,13 @@ static int copy_to_name(const char *source, const char *name) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 6) return 1;
+  if (argc != 6 && argc != 7) return 1;
+  const long exports = argc == 7 ? strtol(argv[6], NULL, 10) : 1;
+  if (exports < 1) return 1;
   if (!copy(argv[1], STDOUT_FILENO, 0)) return 1;
   if (!copy_to_name(argv[2], argv[3])) return 1;
-  if (!copy_to_name(argv[4], argv[5])) return 1;
+  for (long i = 0; i < exports; ++i) {
+    if (!copy_to_name(argv[4], argv[5])) return 1;
+  }
   return 0;
 }

@@ -15,7 +15,9 @@
 //     offset 0) against the copy limit: CPU and wall medians and ratios;
 //   - the CPU cost per zone at about 10, 100, 1000 and 7000 zones: k designs
 //     of n zones in one run less k designs of 4 zones (k n about 7000), so
-//     that the process, the dialogue and the summaries drop out;
+//     that the process, the dialogue and the summaries drop out; and the
+//     same for the copy limit leaving those runs' outputs, whose every
+//     export replaces the one before as the designer's does;
 //   - the peak resident memory of the largest design and of a 4-zone design,
 //     from GNU time run directly.
 // PAIRS (default 151) sets the pairs of the main comparison, SERIES_PAIRS
@@ -185,6 +187,37 @@ Command designer(const std::string& binary, const std::string& name) {
   return {{binary}, name + ".keys", name + ".console"};
 }
 
+// Keeps NAME's three outputs in expected/, the copy limit's sources.
+void keep_as_expected(const std::string& name) {
+  fs::create_directories("expected");
+  for (const char* ending : {".console", ".txt", ".tor"}) {
+    fs::copy_file(name + ending, "expected/" + name + ending,
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+// Stops unless NAME's three outputs are those kept in expected/; `who`
+// names the run that left them.
+void check_outputs(const std::string& name, const std::string& who) {
+  for (const char* ending : {".console", ".txt", ".tor"}) {
+    if (read_file(name + ending) != read_file("expected/" + name + ending)) {
+      die(who + " left other bytes: " + name + ending);
+    }
+  }
+}
+
+// The copy limit leaving NAME's outputs as kept in expected/, for a run
+// that exports `exports` times to NAME.tor.
+Command copy_of(const std::string& copy_limit, const std::string& name,
+                int exports) {
+  return {{copy_limit, "expected/" + name + ".console",
+           "expected/" + name + ".txt", name + ".txt",
+           "expected/" + name + ".tor", name + ".tor",
+           std::to_string(exports)},
+          name + ".keys",
+          name + ".console"};
+}
+
 // The zone count of NAME's first design, from its report.
 int zone_count(const std::string& name) {
   const std::string report = read_file(name + ".txt");
@@ -252,34 +285,16 @@ int main(int argc, char** argv) {
   // The largest design, and its outputs as the copy's sources.
   write_answers("largest", "3500", 1);
   run(designer(binary, "largest"));
-  fs::create_directory("expected");
-  for (const char* ending : {".console", ".txt", ".tor"}) {
-    fs::copy_file(std::string("largest") + ending,
-                  std::string("expected/largest") + ending);
-  }
-  const Command copy{{copy_limit, "expected/largest.console",
-                      "expected/largest.txt", "largest.txt",
-                      "expected/largest.tor", "largest.tor"},
-                     "largest.keys",
-                     "largest.console"};
+  keep_as_expected("largest");
+  const Command copy = copy_of(copy_limit, "largest", 1);
   const PairTimings largest =
       time_pairs(designer(binary, "largest"), copy, pairs);
   // The copy ran last in the final pair or the designer did: both leave
   // the expected bytes, and a copy that did not would show here.
   run(designer(binary, "largest"));
-  for (const char* ending : {".console", ".txt", ".tor"}) {
-    if (read_file(std::string("largest") + ending) !=
-        read_file(std::string("expected/largest") + ending)) {
-      die(std::string("the designer's output changed: largest") + ending);
-    }
-  }
+  check_outputs("largest", "the designer");
   run(copy);
-  for (const char* ending : {".console", ".txt", ".tor"}) {
-    if (read_file(std::string("largest") + ending) !=
-        read_file(std::string("expected/largest") + ending)) {
-      die(std::string("the copy left other bytes: largest") + ending);
-    }
-  }
+  check_outputs("largest", "the copy");
   const std::size_t bytes = read_file("expected/largest.console").size() +
                             read_file("expected/largest.txt").size() +
                             read_file("expected/largest.tor").size();
@@ -297,10 +312,11 @@ int main(int argc, char** argv) {
               median_ratio(largest, cpu), median_ratio(largest, wall));
 
   std::printf("CPU per zone: k designs of n zones in one run, less k designs "
-              "of 4 zones; %d pairs each\n",
+              "of 4 zones, each design\nexported to the same name; the copy "
+              "limit leaves the same outputs; %d pairs each\n",
               series_pairs);
-  std::printf("  %6s %8s %12s %12s %14s\n", "zones", "designs", "run ms",
-              "4-zone ms", "per zone us");
+  std::printf("  %6s %8s %12s %12s %14s %14s\n", "zones", "designs", "run ms",
+              "4-zone ms", "per zone us", "copy limit us");
   for (const int zones : {10, 100, 1000, 7000}) {
     const int designs = 7000 / zones;
     const std::string series = "series" + std::to_string(zones);
@@ -311,13 +327,20 @@ int main(int argc, char** argv) {
     write_answers(reference, "2", designs);
     const PairTimings t = time_pairs(designer(binary, series),
                                      designer(binary, reference), series_pairs);
+    keep_as_expected(series);
+    keep_as_expected(reference);
+    const PairTimings copies =
+        time_pairs(copy_of(copy_limit, series, designs),
+                   copy_of(copy_limit, reference, designs), series_pairs);
+    check_outputs(series, "the copy");
+    check_outputs(reference, "the copy");
     const int counted = zone_count(series);
     const int reference_zones = zone_count(reference);
-    const double per_zone = median_difference(t, cpu) /
-                            (designs * double(counted - reference_zones));
-    std::printf("  %6d %8d %12.3f %12.3f %14.3f\n", counted, designs,
+    const double zones_more = designs * double(counted - reference_zones);
+    std::printf("  %6d %8d %12.3f %12.3f %14.3f %14.3f\n", counted, designs,
                 median_of(t.a, cpu) / 1000, median_of(t.b, cpu) / 1000,
-                per_zone);
+                median_difference(t, cpu) / zones_more,
+                median_difference(copies, cpu) / zones_more);
   }
   std::printf("\n");
 
