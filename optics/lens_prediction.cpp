@@ -30,12 +30,6 @@ LensPerformance perform(const ZonedLens& lens, const Feed& feed,
   });
 }
 
-PerformanceFigures figures(const ZonedLens& lens, const Feed& feed) {
-  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-    return performance_figures(aperture, field, power, lens.wavelength);
-  });
-}
-
 }  // namespace
 
 Prediction predict(const ZonedLens& lens, const Feed& feed,
@@ -53,7 +47,13 @@ Prediction predict(const ZonedLens& lens, const Feed& feed,
 }
 
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed) {
-  return {figures(lens, feed), figures(corrected_steps(lens), feed)};
+  return {predict_lens_figures(lens, feed), predict_lens_figures(corrected_steps(lens), feed)};
+}
+
+PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed) {
+  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+    return performance_figures(aperture, field, power, lens.wavelength);
+  });
 }
 
 }  // namespace zonelens::optics

@@ -44,6 +44,10 @@ struct PredictedFigures {
 // alone: for a caller that runs many predictions side by side.
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed);
 
+// The figures of `lens` alone, as predict_figures() gives them for the
+// lens as designed: for a caller that builds the other lens itself.
+PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed);
+
 }  // namespace zonelens::optics
 
 #endif  // ZONELENS_OPTICS_LENS_PREDICTION_H_

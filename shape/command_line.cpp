@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "shape/lens/feed_option.h"
@@ -98,6 +100,53 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
   options.angle_step_deg = *step;
 }
 
+// A tolerance: a half-width of 0 or more.
+std::optional<double> tolerance_value(std::string_view value) {
+  const std::optional<double> tolerance = whole_number<double>(value);
+  if (!tolerance || !(*tolerance >= 0.0) || !std::isfinite(*tolerance)) return std::nullopt;
+  return tolerance;
+}
+
+void set_permittivity_tolerance(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tolerance = tolerance_value(value);
+  if (!tolerance) {
+    throw UsageError(text(kPermittivityToleranceOption) + " needs a number of 0 or more, not \"" +
+                     text(value) + "\"");
+  }
+  options.tolerance_plan.tolerances.permittivity = *tolerance;
+  options.tolerance_given = true;
+}
+
+void set_surface_tolerance(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tolerance = tolerance_value(value);
+  if (!tolerance) {
+    throw UsageError(text(kSurfaceToleranceOption) +
+                     " needs a length of 0 or more in the tor file's unit, not \"" + text(value) +
+                     "\"");
+  }
+  options.tolerance_plan.tolerances.surface = *tolerance;
+  options.tolerance_given = true;
+}
+
+void set_samples(ShapeOptions& options, std::string_view value) {
+  const std::optional<int> samples = whole_number<int>(value);
+  if (!samples || *samples < 1 || *samples > kMaxSamples) {
+    throw UsageError("--samples needs a whole number from 1 to " + std::to_string(kMaxSamples) +
+                     ", not \"" + text(value) + "\"");
+  }
+  options.tolerance_plan.samples = *samples;
+}
+
+void set_seed(ShapeOptions& options, std::string_view value) {
+  const std::optional<std::uint64_t> seed = whole_number<std::uint64_t>(value);
+  if (!seed) {
+    throw UsageError("--seed needs a whole number from 0 to " +
+                     std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" +
+                     text(value) + "\"");
+  }
+  options.tolerance_plan.seed = *seed;
+}
+
 // Whether a run with `option` reads the report given: the figures do, and
 // so does every option that needs it.
 bool reads_report(const ShapeOption& option) {
@@ -109,6 +158,8 @@ bool reads_report(const ShapeOption& option) {
 // The needs that several options share.
 const OptionNeed kReportForThePrediction{
     {"--report"}, ": the prediction takes the wavelength from the designer's report"};
+const OptionNeed kTolerance{{kPermittivityToleranceOption, kSurfaceToleranceOption},
+                            ", for the samples"};
 
 // The column at which the help's description of an option starts; an
 // option whose name and value reach it is followed by two spaces.
@@ -346,6 +397,50 @@ std::span<const ShapeOption> shape_option_table() {
        .needs_checked_first = true,
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kHtml},
+      {.name = kPermittivityToleranceOption,
+       .value = "D",
+       .help = "with --report: samples of the lens as\n"
+               "it might be built, each with the permittivity off by\n"
+               "a uniform value within +-D and predicted with both\n"
+               "step rules: with --info the mean gain, its standard\n"
+               "deviation, the gain 95% of them reach and the worst;\n"
+               "with --html their histogram",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_permittivity_tolerance},
+      {.name = kSurfaceToleranceOption,
+       .value = "L",
+       .help = "with --report: the samples with every face of\n"
+               "every zone moved on its own by a uniform value\n"
+               "within +-L, in the tor file's unit",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_surface_tolerance},
+      {.name = "--samples",
+       .value = "N",
+       .help = "with a tolerance: N samples, 1 to " + std::to_string(kMaxSamples) + " (default " +
+               std::to_string(kDefaultSamples) + ")",
+       .synopsis_line = 11,
+       .needs = kTolerance,
+       .sets = set_samples},
+      {.name = "--seed",
+       .value = "S",
+       .help = "with a tolerance: the samples drawn from seed S, a\n"
+               "whole number (default " +
+               std::to_string(kDefaultSeed) +
+               "); a seed gives the same\n"
+               "samples on every machine",
+       .synopsis_line = 11,
+       .needs = kTolerance,
+       .sets = set_seed},
+      {.name = "--tolerance-csv",
+       .value = "OUT.csv",
+       .help = "with a tolerance: a table of the samples,\n"
+               "each one's permittivity and gain with both step rules",
+       .synopsis_line = 11,
+       .needs = kTolerance,
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kToleranceCsv},
       {.name = "--density",
        .value = "G_PER_CM3",
        .help = "with --info: the mass for this density",

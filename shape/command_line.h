@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shape/files/usage_error.h"
+#include "shape/lens/lens_tolerances.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/write/stl_writer.h"
 
@@ -34,7 +35,8 @@ enum class OutputFile {
   kCorrectedReport,
   kPattern,
   kPatternCsv,
-  kHtml
+  kHtml,
+  kToleranceCsv
 };
 
 // An output file asked for: the option that names it, as messages name
@@ -68,6 +70,10 @@ struct ShapeOptions {
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;
+  // The samples of the lens as it might be built, which the figures, the
+  // design report and the tolerance table show when a tolerance is given.
+  tolerance::SamplingPlan tolerance_plan{{}, kDefaultSamples, kDefaultSeed};
+  bool tolerance_given = false;
 
   // Whether the run makes `file`.
   bool makes(OutputFile file) const;

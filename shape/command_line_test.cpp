@@ -69,6 +69,35 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.svg_axial_scale, 2.5);
 }
 
+// The tolerances and what the samples are drawn from: without them a run
+// samples nothing, and the defaults hold until an option changes them.
+TEST(CommandLine, Tolerances) {
+  const ShapeOptions plain = parse({"lens.tor", "--info", "--report", "r.txt"}).options;
+  EXPECT_FALSE(plain.tolerance_given);
+  EXPECT_EQ(plain.tolerance_plan.samples, kDefaultSamples);
+  EXPECT_EQ(plain.tolerance_plan.seed, kDefaultSeed);
+
+  const ShapeOptions surface =
+      parse({"lens.tor", "--info", "--report", "r.txt", "--surface-tolerance", "0"}).options;
+  EXPECT_TRUE(surface.tolerance_given);
+  EXPECT_EQ(surface.tolerance_plan.tolerances.surface, 0.0);
+  EXPECT_EQ(surface.tolerance_plan.tolerances.permittivity, 0.0);
+
+  const ShapeOptions every =
+      parse({"lens.tor", "--report", "r.txt", "--permittivity-tolerance=0.05",
+             "--surface-tolerance", "0.02", "--samples", "17", "--seed", "18446744073709551615",
+             "--tolerance-csv", "t.csv"})
+          .options;
+  EXPECT_TRUE(every.tolerance_given);
+  EXPECT_TRUE(every.predicts);
+  EXPECT_EQ(every.tolerance_plan.tolerances.permittivity, 0.05);
+  EXPECT_EQ(every.tolerance_plan.tolerances.surface, 0.02);
+  EXPECT_EQ(every.tolerance_plan.samples, 17);
+  EXPECT_EQ(every.tolerance_plan.seed, 18446744073709551615u);
+  EXPECT_EQ(every.outputs,
+            (std::vector<OutputRequest>{{OutputFile::kToleranceCsv, "--tolerance-csv", "t.csv"}}));
+}
+
 // The outputs come in the order they are written, whatever the order of
 // the arguments; only the figures and the prediction's outputs predict.
 TEST(CommandLine, OutputsInTheTablesOrder) {
@@ -245,6 +274,8 @@ TEST(CommandLine, HelpText) {
             "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
             "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
             "                      [--corrected-report OUT.txt] [--angle-step DEG]\n"
+            "                      [--permittivity-tolerance D] [--surface-tolerance L]\n"
+            "                      [--samples N] [--seed S] [--tolerance-csv OUT.csv]\n"
             "Reads a tor file exported by zonelens and makes from it:\n"
             "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
             "                       the feed point and the focal distance\n"
@@ -279,6 +310,21 @@ TEST(CommandLine, HelpText) {
             "  --angle-step DEG     with --pattern-csv: the table at the angles 0, DEG,\n"
             "                       2 DEG, ... up to 180 degrees\n"
             "  --html OUT.html      with --report: a self-contained design report page\n"
+            "  --permittivity-tolerance D  with --report: samples of the lens as\n"
+            "                       it might be built, each with the permittivity off by\n"
+            "                       a uniform value within +-D and predicted with both\n"
+            "                       step rules: with --info the mean gain, its standard\n"
+            "                       deviation, the gain 95% of them reach and the worst;\n"
+            "                       with --html their histogram\n"
+            "  --surface-tolerance L  with --report: the samples with every face of\n"
+            "                       every zone moved on its own by a uniform value\n"
+            "                       within +-L, in the tor file's unit\n"
+            "  --samples N          with a tolerance: N samples, 1 to 100000 (default 200)\n"
+            "  --seed S             with a tolerance: the samples drawn from seed S, a\n"
+            "                       whole number (default 1); a seed gives the same\n"
+            "                       samples on every machine\n"
+            "  --tolerance-csv OUT.csv  with a tolerance: a table of the samples,\n"
+            "                       each one's permittivity and gain with both step rules\n"
             "  --density G_PER_CM3  with --info: the mass for this density\n"
             "  --segments N         with --stl: segments of the turn, 3 to 10000 (default 50,\n"
             "                       a chord error below 0.1% of the diameter)\n"
@@ -296,7 +342,7 @@ TEST(CommandLine, UsageErrors) {
       {{"--info"}, "the tor file is missing"},
       {{"lens.tor"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv or --html"},
+       "--info, --pattern, --pattern-csv, --html or --tolerance-csv"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "--pdf=x"}, "unknown option --pdf"},
@@ -309,7 +355,7 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
       {{"lens.tor", "--report", "r.txt"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv or --html"},
+       "--info, --pattern, --pattern-csv, --html or --tolerance-csv"},
       {{"lens.tor", "--report", "r.txt", "--tor", "c.tor", "--density", "1"},
        "--tor needs --corrected-steps"},
       {{"lens.tor", "--report", "r.txt", "--corrected-report", "c.txt"},
@@ -417,6 +463,32 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--stl", "a", "--segments", "8.5"},
        "--segments needs a whole number from 3 to 10000, not \"8.5\""},
       {{"", "--info"}, "the tor file's name is empty"},
+      {{"lens.tor", "--info", "--permittivity-tolerance", "0.1"},
+       "--permittivity-tolerance needs --report: the prediction takes the wavelength from the "
+       "designer's report"},
+      {{"lens.tor", "--info", "--samples", "10"},
+       "--samples needs --permittivity-tolerance or --surface-tolerance, for the samples"},
+      {{"lens.tor", "--report", "r.txt", "--tolerance-csv", "t.csv"},
+       "--tolerance-csv needs --permittivity-tolerance or --surface-tolerance, for the samples"},
+      {{"lens.tor", "--report", "r.txt", "--info", "--permittivity-tolerance", "-0.1"},
+       "--permittivity-tolerance needs a number of 0 or more, not \"-0.1\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--permittivity-tolerance", "inf"},
+       "--permittivity-tolerance needs a number of 0 or more, not \"inf\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "nan"},
+       "--surface-tolerance needs a length of 0 or more in the tor file's unit, not \"nan\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0.1mm"},
+       "--surface-tolerance needs a length of 0 or more in the tor file's unit, not \"0.1mm\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--samples", "0"},
+       "--samples needs a whole number from 1 to 100000, not \"0\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--samples",
+        "100001"},
+       "--samples needs a whole number from 1 to 100000, not \"100001\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--seed", "-1"},
+       "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--seed",
+        "18446744073709551616"},
+       "--seed needs a whole number from 0 to 18446744073709551615, not "
+       "\"18446744073709551616\""},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
@@ -427,8 +499,16 @@ TEST(CommandLine, UsageErrors) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},  {"--segments", "64"}, {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"}, {"--feed-q", "2,3"},  {"--angle-step", "0.5"}};
+      {"--density", "1.05"},
+      {"--segments", "64"},
+      {"--svg-axial-scale", "2"},
+      {"--feed-taper", "12"},
+      {"--feed-q", "2,3"},
+      {"--angle-step", "0.5"},
+      {"--permittivity-tolerance", "0.05"},
+      {"--surface-tolerance", "0.01"},
+      {"--samples", "20"},
+      {"--seed", "7"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -514,7 +594,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 15);
+  EXPECT_EQ(options_with_needs, 20);
 }
 
 }  // namespace

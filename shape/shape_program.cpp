@@ -14,6 +14,7 @@
 #include "shape/lens/feed_option.h"
 #include "shape/lens/lens_annuli.h"
 #include "shape/lens/lens_figures.h"
+#include "shape/lens/lens_tolerances.h"
 #include "shape/lens/pattern_comparison.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/lens/prediction_figures.h"
@@ -31,6 +32,7 @@
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/stl_writer.h"
 #include "shape/write/svg_writer.h"
+#include "shape/write/tolerance_csv_writer.h"
 
 namespace zonelens::shape {
 namespace {
@@ -91,6 +93,9 @@ struct Derived {
   Profile profile;
   std::optional<optics::Feed> feed;  // of the prediction
   std::optional<optics::Prediction> prediction;
+  // With a tolerance, the samples of the reported design as it might be
+  // built, for the outputs that show them.
+  std::optional<ToleranceRun> tolerances;
   std::vector<std::string> warnings;  // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
   // The figures that --info prints, of which the design report lists the
@@ -109,6 +114,11 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
       prediction = optics::predict(*inputs.lens, *feed, table_angles);
       warnings = design_warnings(*inputs.lens);
+      const bool shows_tolerances = options.info || options.makes(OutputFile::kHtml) ||
+                                    options.makes(OutputFile::kToleranceCsv);
+      if (options.tolerance_given && shows_tolerances) {
+        tolerances = run_tolerances(*inputs.lens, *feed, options.tolerance_plan);
+      }
     }
     lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
     design = options.corrected_steps ? corrected_design(*lens, *inputs.design) : *inputs.design;
@@ -131,6 +141,11 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       const std::vector<Figure> predicted =
           prediction_figures(*prediction, *feed, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
+    }
+    if (tolerances) {
+      const std::vector<Figure> tolerance =
+          tolerance_figures(*tolerances, mesh.unit.name, options.corrected_steps);
+      figures.insert(figures.end(), tolerance.begin(), tolerance.end());
     }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
@@ -179,9 +194,13 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
               *derived.prediction, options.corrected_steps, *derived.comparison,
               FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
-              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});
+              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
+              derived.tolerances ? &*derived.tolerances : nullptr});
       return;
     }
+    case OutputFile::kToleranceCsv:
+      write_tolerance_csv(out, *derived.tolerances);
+      return;
   }
 }
 
@@ -255,6 +274,11 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     // A taper that this lens's rim angle puts beyond the feeds the
     // prediction represents: the command line's fault, found once the
     // lens is read.
+    return usage_failure(error);
+  } catch (const ToleranceValueError& error) {
+    // A tolerance that would let a sample of this lens leave the lenses
+    // that can be fed: the command line's fault, found once the lens is
+    // read.
     return usage_failure(error);
   } catch (const NonFiniteNumber& error) {
     // The last guard: an input that the readers let through still made a

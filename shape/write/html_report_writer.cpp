@@ -9,6 +9,7 @@
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
+#include "shape/write/gain_histogram_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/svg_writer.h"
 
@@ -189,6 +190,43 @@ constexpr HeadlineRow kHeadlineRows[] = {
 // How the page names the two lenses, the designer's first.
 constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps"};
 
+// The rows of the samples' gain statistics, of each lens in the headline's
+// order.
+constexpr struct {
+  std::string_view label;
+  std::string (*value)(const tolerance::GainStatistics&);
+  std::string_view unit;
+} kToleranceRows[] = {
+    {"Mean gain of the built samples",
+     [](const tolerance::GainStatistics& s) { return fixed_text(s.mean_dbi, kDecibelDecimals); },
+     "dBi"},
+    {"standard deviation",
+     [](const tolerance::GainStatistics& s) {
+       return fixed_text(s.standard_deviation_db, kDecibelDecimals);
+     },
+     "dB"},
+    {"gain that 95 % of the samples reach",
+     [](const tolerance::GainStatistics& s) {
+       return fixed_text(s.reached_gain_dbi, kDecibelDecimals);
+     },
+     "dBi"},
+    {"worst sample&rsquo;s gain",
+     [](const tolerance::GainStatistics& s) { return fixed_text(s.worst_dbi, kDecibelDecimals); },
+     "dBi"},
+};
+
+void put_tolerance_rows(std::ostream& out, const ToleranceRun& run) {
+  const tolerance::GainStatistics* rules[] = {&run.designed, &run.ideal_step};
+  for (std::size_t i = 0; i < std::size(kToleranceRows); ++i) {
+    out << "<tr" << (i > 0 ? " class=\"factor\"" : "") << "><td>" << kToleranceRows[i].label
+        << "</td>";
+    for (const tolerance::GainStatistics* rule : rules) {
+      out << "<td class=\"number\">" << html(kToleranceRows[i].value(*rule)) << "</td>";
+    }
+    out << "<td>" << kToleranceRows[i].unit << "</td></tr>\n";
+  }
+}
+
 // The headline table of both lenses, then the flags.
 void put_headline(std::ostream& out, const DesignReport& report) {
   const optics::Prediction& prediction = report.prediction;
@@ -214,7 +252,9 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   out << "<tr><td>Phase delay of one thickness step</td><td class=\"number\">"
       << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td><td class=\"number\">"
       << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals)
-      << "</td><td>&deg;</td></tr>\n</tbody>\n</table>\n";
+      << "</td><td>&deg;</td></tr>\n";
+  if (report.tolerances) put_tolerance_rows(out, *report.tolerances);
+  out << "</tbody>\n</table>\n";
 
   std::vector<std::string> flags;
   for (std::size_t i = 0; i < 2; ++i) {
@@ -236,10 +276,25 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   out << "</ul>\n";
 }
 
+// What the samples were drawn from, and the histogram of their gains.
+void put_tolerances(std::ostream& out, const DesignReport& report) {
+  const tolerance::SamplingPlan& plan = report.tolerances->plan;
+  out << "<h2>Gain of the lens as it might be built</h2>\n<p>" << plan.samples
+      << " samples of each lens, each with the permittivity off by a uniform value within &plusmn;"
+      << html(shortest_text(plan.tolerances.permittivity))
+      << " and every face of every zone moved on its own by a uniform value within &plusmn;"
+      << html(shortest_text(plan.tolerances.surface)) << " " << html(report.mesh.unit.name)
+      << "; seed " << plan.seed << ".</p>\n<figure>\n";
+  write_gain_histogram_element(out, *report.tolerances);
+  out << "</figure>\n";
+}
+
 void put_performance(std::ostream& out, const DesignReport& report) {
   out << "<h2>Predicted performance</h2>\n<figure>\n";
   write_pattern_svg_element(out, report.comparison);
-  out << "</figure>\n<h2>Feed pattern</h2>\n<figure>\n";
+  out << "</figure>\n";
+  if (report.tolerances) put_tolerances(out, report);
+  out << "<h2>Feed pattern</h2>\n<figure>\n";
   write_feed_svg_element(out, report.feed);
   out << "</figure>\n<h2>Figures of the " << html(report.comparison.lens.name)
       << "</h2>\n<table class=\"figures\">\n<tbody>\n";

@@ -2,11 +2,13 @@
 // figures an engineer reads first, the two lenses of the prediction side
 // by side (the designer's steps and the steps of lambda/P): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step; then a red flag for each lens whose
-// aperture efficiency is below 20 % and for each warning. Below them: the
-// design's inputs and the derived values of the lens drawn, the profile
+// sidelobes and the phase step, and with tolerances the gains of the
+// samples of each lens as it might be built; then a red flag for each lens
+// whose aperture efficiency is below 20 % and for each warning. Below them:
+// the design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
-// pattern plot, the plot of the feed pattern used, the lens's figures, and
+// pattern plot, with tolerances the histogram of the samples' gains, the
+// plot of the feed pattern used, the lens's figures, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
@@ -22,6 +24,7 @@
 
 #include "optics/lens_prediction.h"
 #include "shape/lens/lens_figures.h"
+#include "shape/lens/lens_tolerances.h"
 #include "shape/lens/pattern_comparison.h"
 #include "shape/lens/profile.h"
 #include "shape/read/report_reader.h"
@@ -46,6 +49,10 @@ struct DesignReport {
   FeedPlot feed;
   const std::vector<std::string>& warnings;
   std::string_view maker;  // the program and version that made the page
+  // The samples of the lens as it might be built, when a tolerance is
+  // given: their figures join the headline table, and their histogram
+  // follows the predicted pattern.
+  const ToleranceRun* tolerances = nullptr;
 };
 
 // Writes the page.
