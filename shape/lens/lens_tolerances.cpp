@@ -19,9 +19,10 @@ constexpr unsigned kMaxThreads = 8;
 // gives the limit to single precision, a text that reads as the limit: the
 // limit itself, worked out in double precision, may differ from a round
 // number past its sixteenth digit (2.55 - 1 is 1.5499999999999998).
-void check_below(std::string_view option, double value, double limit, std::string_view why) {
+void check_below(std::string_view option, std::string_view what, double value, double limit,
+                 std::string_view why) {
   if (value < limit) return;
-  throw ToleranceValueError(std::string(option) + " needs a number below " +
+  throw ToleranceValueError(std::string(option) + " needs " + std::string(what) + " below " +
                             shortest_text(static_cast<float>(limit)) + " for this lens, " +
                             std::string(why) + ", not \"" + shortest_text(value) + "\"");
 }
@@ -31,9 +32,9 @@ void check_below(std::string_view option, double value, double limit, std::strin
 ToleranceRun run_tolerances(const optics::ZonedLens& lens, const optics::Feed& feed,
                             const tolerance::SamplingPlan& plan) {
   const tolerance::Tolerances limits = tolerance::tolerance_limits(lens);
-  check_below(kPermittivityToleranceOption, plan.tolerances.permittivity, limits.permittivity,
-              "so that the permittivity stays above 1");
-  check_below(kSurfaceToleranceOption, plan.tolerances.surface, limits.surface,
+  check_below(kPermittivityToleranceOption, "a number", plan.tolerances.permittivity,
+              limits.permittivity, "so that the permittivity stays above 1");
+  check_below(kSurfaceToleranceOption, "a length", plan.tolerances.surface, limits.surface,
               "so that every zone keeps a thickness and every face stays in front of the feed");
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
   ToleranceRun run{plan, tolerance::sample_lenses(lens, feed, plan, threads), {}, {}};

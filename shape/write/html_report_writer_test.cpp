@@ -39,15 +39,16 @@ struct TwoZoneDesign {
   std::string feed_table_name;
   std::vector<std::string> warnings = {
       "each thickness step of the profile delays 67.50 degrees, not 360/P = 90.00 degrees"};
+  const ToleranceRun* tolerances = nullptr;
 
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0) const {
     std::ostringstream out;
-    write_html_report(
-        out,
-        DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
-                     prediction, corrected_first, pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0"});
+    write_html_report(out, DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale,
+                                        design, lens, figures, prediction, corrected_first,
+                                        pattern_comparison(prediction, corrected_first),
+                                        FeedPlot{feed, 24.0, feed_table_name}, warnings,
+                                        "zonelens-shape 1.0.0", tolerances});
     return out.str();
   }
 };
@@ -229,6 +230,65 @@ TEST(HtmlReportWriter, FeedPlotNamesTheFeed) {
   EXPECT_NE(page.find(">The lens rim (dotted) lies 24.000 degrees off the axis, seen from the "
                       "feed</text>"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace zonelens::shape
+
+namespace zonelens::shape {
+namespace {
+
+// A run of three samples whose gains the headline shows to two decimals.
+ToleranceRun three_samples() {
+  ToleranceRun run{{{0.05, 0.125}, 3, 77}, {}, {}, {}};
+  for (const double gain : {30.0, 31.0, 32.5}) {
+    tolerance::Sample sample{};
+    sample.permittivity = 2.5;
+    sample.designed.gain_dbi = gain;
+    sample.ideal_step.gain_dbi = gain + 1.0;
+    run.samples.push_back(sample);
+  }
+  run.designed = {31.1667, 1.0274, 30.1, 30.0, 1};
+  run.ideal_step = {32.1667, 1.0274, 31.1, 31.0, 1};
+  return run;
+}
+
+TEST(HtmlReportWriter, TolerancesInTheHeadlineAndTheirHistogram) {
+  TwoZoneDesign design;
+  const std::string plain = design.page();
+  EXPECT_EQ(plain.find("built samples"), std::string::npos);
+  EXPECT_EQ(plain.find("as it might be built"), std::string::npos);
+  EXPECT_EQ(count_of(plain, "<svg "), 3u);
+
+  const ToleranceRun run = three_samples();
+  design.tolerances = &run;
+  const std::string page = design.page();
+  // The rows follow the phase step, inside the headline table, each lens in
+  // its column.
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  const std::size_t rows = page.find(
+      "<tr><td>Mean gain of the built samples</td><td class=\"number\">31.17</td>"
+      "<td class=\"number\">32.17</td><td>dBi</td></tr>\n"
+      "<tr class=\"factor\"><td>standard deviation</td><td class=\"number\">1.03</td>"
+      "<td class=\"number\">1.03</td><td>dB</td></tr>\n"
+      "<tr class=\"factor\"><td>gain that 95 % of the samples reach</td>"
+      "<td class=\"number\">30.10</td><td class=\"number\">31.10</td><td>dBi</td></tr>\n"
+      "<tr class=\"factor\"><td>worst sample&rsquo;s gain</td><td class=\"number\">30.00</td>"
+      "<td class=\"number\">31.00</td><td>dBi</td></tr>\n</tbody>");
+  ASSERT_NE(phase, std::string::npos);
+  ASSERT_NE(rows, std::string::npos);
+  EXPECT_LT(phase, rows);
+  EXPECT_LT(rows, page.find("<h3>Flags</h3>"));
+  // The histogram follows the pattern plot, before the feed's.
+  const std::size_t section = page.find(
+      "<h2>Gain of the lens as it might be built</h2>\n<p>3 samples of each lens, each with the "
+      "permittivity off by a uniform value within &plusmn;0.05 and every face of every zone "
+      "moved on its own by a uniform value within &plusmn;0.125 mm; seed 77.</p>\n<figure>\n"
+      "<svg ");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_LT(page.find("<h2>Predicted performance</h2>"), section);
+  EXPECT_LT(section, page.find("<h2>Feed pattern</h2>"));
+  EXPECT_EQ(count_of(page, "<svg "), 4u);
 }
 
 }  // namespace
