@@ -1132,3 +1132,142 @@ TEST_F(ShapeProgram, DesignReportNamesTheFeedTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worked example's run with `options` after its report, expected to
+// succeed with at most the design's warnings.
+std::vector<std::string> with_report(const std::vector<std::string>& options) {
+  std::vector<std::string> arguments = {"worked.tor", "--report", "worked.txt"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return arguments;
+}
+
+// The rows of a tolerance table below its header, each split at its commas.
+std::vector<std::vector<std::string>> table_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = lines_of(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> fields;
+    std::stringstream line(lines[i]);
+    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Zero tolerances build every sample as designed: each sample's gain is the
+// prediction's to the bit, so the figures show no spread and the table's
+// rows differ only in their numbers.
+TEST_F(ShapeProgram, ZeroTolerancesGiveZeroSpread) {
+  const zltest::ProcessResult result =
+      shape(with_report({"--info", "--permittivity-tolerance", "0", "--surface-tolerance", "0",
+                         "--samples", "7", "--tolerance-csv", "samples.csv"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  for (const std::string rule : {"designer's steps", "lambda/P steps"}) {
+    const double predicted = number_after(result.out, "Predicted gain (" + rule + "):");
+    EXPECT_EQ(number_after(result.out, "Tolerance mean gain (" + rule + "):"), predicted);
+    EXPECT_EQ(number_after(result.out, "Tolerance gain 95% of samples reach (" + rule + "):"),
+              predicted);
+    EXPECT_EQ(number_after(result.out, "Tolerance worst gain (" + rule + "):"), predicted);
+    EXPECT_EQ(number_after(result.out, "Tolerance gain standard deviation (" + rule + "):"), 0.0);
+    EXPECT_EQ(number_after(result.out, "Tolerance worst sample (" + rule + "):"), 1.0);
+  }
+  EXPECT_EQ(number_after(result.out, "Tolerance samples:"), 7.0);
+  EXPECT_EQ(number_after(result.out, "Tolerance seed:"), 1.0);
+  const std::string csv = dir_.read("samples.csv");
+  EXPECT_TRUE(
+      csv.starts_with("sample,permittivity,designer_steps_gain_dbi,lambda_p_steps_gain_dbi\n1,"));
+  const std::vector<std::vector<std::string>> rows = table_rows(csv);
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u);
+    EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+    EXPECT_EQ(std::vector(rows[i].begin() + 1, rows[i].end()),
+              std::vector(rows[0].begin() + 1, rows[0].end()));
+  }
+  // The tor file's permittivity.
+  EXPECT_EQ(rows[0][1], "2.55");
+}
+
+// A seed gives the same samples on every run, another seed others; every
+// sample's permittivity lies within the tolerance of the tor file's; and
+// the spread of the gains grows with the tolerance.
+TEST_F(ShapeProgram, TolerancesRepeatForASeedAndSpreadWithTheTolerance) {
+  const std::vector<std::string> options = {
+      "--permittivity-tolerance", "0.05", "--surface-tolerance", "0.02", "--samples", "20"};
+  auto table_of = [&](const std::vector<std::string>& seed) {
+    std::vector<std::string> run = options;
+    run.insert(run.end(), seed.begin(), seed.end());
+    run.insert(run.end(), {"--tolerance-csv", "samples.csv"});
+    make_with_warnings(with_report(run));
+    return dir_.read("samples.csv");
+  };
+  const std::string first = table_of({});
+  EXPECT_EQ(table_of({}), first);
+  EXPECT_EQ(table_of({"--seed", "1"}), first);
+  const std::string reseeded = table_of({"--seed", "2"});
+  EXPECT_NE(reseeded, first);
+  for (const std::string& csv : {first, reseeded}) {
+    const std::vector<std::vector<std::string>> rows = table_rows(csv);
+    ASSERT_EQ(rows.size(), 20u);
+    for (const std::vector<std::string>& row : rows) {
+      EXPECT_LT(std::fabs(std::stod(row[1]) - 2.55), 0.05) << row[1];
+    }
+  }
+
+  auto deviation = [&](const std::string& permittivity, const std::string& surface) {
+    const zltest::ProcessResult result =
+        shape(with_report({"--info", "--permittivity-tolerance", permittivity,
+                           "--surface-tolerance", surface, "--samples", "20"}));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return number_after(result.out, "Tolerance gain standard deviation (designer's steps):") +
+           number_after(result.out, "Tolerance gain standard deviation (lambda/P steps):");
+  };
+  const double small = deviation("0.01", "0.005");
+  EXPECT_GT(small, 0.0);
+  EXPECT_GT(deviation("0.1", "0.05"), 3.0 * small);
+}
+
+// A tolerance that would let a sample lose a zone's thickness, or the
+// permittivity fall to 1, is the command line's fault, found once the lens
+// is read: nothing is written.
+TEST_F(ShapeProgram, ToleranceBeyondTheLensIsAUsageError) {
+  for (const auto& [options, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--surface-tolerance", "0.25"},
+            "--surface-tolerance needs a length below 0.25 for this lens, so that every zone "
+            "keeps a thickness and every face stays in front of the feed, not \"0.25\""},
+           {{"--permittivity-tolerance", "1.6"},
+            "--permittivity-tolerance needs a number below 1.55 for this lens, so that the "
+            "permittivity stays above 1, not \"1.6\""}}) {
+    std::vector<std::string> run = options;
+    run.insert(run.end(), {"--info", "--tolerance-csv", "samples.csv", "--html", "page.html"});
+    const zltest::ProcessResult result = shape(with_report(run));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(dir_.exists("samples.csv"));
+    EXPECT_FALSE(dir_.exists("page.html"));
+  }
+}
+
+TEST_F(ShapeProgram, DesignReportWithTolerances) {
+  make_with_warnings(
+      with_report({"--html", "page.html", "--surface-tolerance", "0.02", "--samples", "10"}));
+  const std::string page = dir_.read("page.html");
+  EXPECT_NE(page.find("<tr><td>Mean gain of the built samples</td>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>Gain of the lens as it might be built</h2>\n<p>10 samples of each "
+                      "lens, each with the permittivity off by a uniform value within &plusmn;0 "
+                      "and every face of every zone moved on its own by a uniform value within "
+                      "&plusmn;0.02 mm; seed 1.</p>"),
+            std::string::npos);
+  std::size_t drawings = 0;
+  for (std::size_t at = page.find("<svg "); at != std::string::npos;
+       at = page.find("<svg ", at + 1)) {
+    ++drawings;
+  }
+  EXPECT_EQ(drawings, 4u);
+}
