@@ -9,6 +9,7 @@
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
+#include "shape/write/defocus_csv_writer.h"
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/svg_writer.h"
 
@@ -250,6 +251,46 @@ void put_performance(std::ostream& out, const DesignReport& report) {
   out << "</tbody>\n</table>\n";
 }
 
+// The feed's offset when one was given, and the defocus sweep's best
+// offsets and table when one was asked for.
+void put_feed_position(std::ostream& out, const DesignReport& report) {
+  const FeedPosition& position = report.feed_position;
+  if (!position.offset && !position.best) return;
+  const std::string unit(report.mesh.unit.name);
+  out << "<h2>Feed position</h2>\n";
+  if (position.offset) {
+    out << "<p>The prediction&rsquo;s feed lies " << html(length_text(*position.offset)) << " "
+        << html(unit)
+        << " from the design&rsquo;s feed point, away from the lens (towards it when "
+           "negative).</p>\n";
+  }
+  if (!position.best) return;
+  const feed_position::BestFocus* best[] = {&position.best->designed, &position.best->ideal_step};
+  out << "<table class=\"headline\">\n<thead><tr><th></th>";
+  for (const std::string_view name : kLensNames) out << "<th class=\"lens\">" << name << "</th>";
+  out << "<th></th></tr></thead>\n<tbody>\n<tr><td>Best feed offset</td>";
+  for (const feed_position::BestFocus* focus : best) {
+    out << "<td class=\"number\">" << html(length_text(focus->offset)) << "</td>";
+  }
+  out << "<td>" << html(unit) << "</td></tr>\n<tr><td>Gain at the best feed offset</td>";
+  for (const feed_position::BestFocus* focus : best) {
+    out << "<td class=\"number\">" << fixed_text(focus->gain_dbi, kDecibelDecimals) << "</td>";
+  }
+  out << "<td>dBi</td></tr>\n</tbody>\n</table>\n"
+      << "<table class=\"defocus\">\n<thead><tr><th>Feed offset (" << html(unit) << ")</th>";
+  for (const std::string_view name : kLensNames) out << "<th>Gain, " << name << " (dBi)</th>";
+  out << "</tr></thead>\n<tbody>\n";
+  const int decimals = offset_decimals(position.sweep);
+  for (const feed_position::DefocusPoint& point : position.sweep) {
+    out << "<tr><td class=\"number\">" << fixed_text(point.offset, decimals)
+        << "</td><td class=\"number\">"
+        << fixed_text(point.figures.designed.gain_dbi, kDecibelDecimals)
+        << "</td><td class=\"number\">"
+        << fixed_text(point.figures.ideal_step.gain_dbi, kDecibelDecimals) << "</td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n";
+}
+
 void put_zone_table(std::ostream& out, const DesignReport& report) {
   const std::string unit(report.mesh.unit.name);
   out << "<h2>Zone table of the " << html(report.comparison.lens.name) << "</h2>\n"
@@ -286,6 +327,7 @@ void write_html_report(std::ostream& out, const DesignReport& report) {
   write_svg_element(out, report.mesh, report.profile, report.axial_scale);
   out << "</figure>\n";
   put_performance(out, report);
+  put_feed_position(out, report);
   put_zone_table(out, report);
   out << "</body>\n</html>\n";
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct TwoZoneDesign {
   std::string feed_table_name;
   std::vector<std::string> warnings = {
       "each thickness step of the profile delays 67.50 degrees, not 360/P = 90.00 degrees"};
+  std::optional<double> feed_offset;
+  std::vector<feed_position::DefocusPoint> defocus_sweep;
+  std::optional<feed_position::BestFoci> best_foci;
 
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0) const {
@@ -47,10 +51,50 @@ struct TwoZoneDesign {
         out,
         DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
                      prediction, corrected_first, pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0"});
+                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
+                     FeedPosition{feed_offset, defocus_sweep, best_foci}});
     return out.str();
   }
 };
+
+// The feed position's section: none without an offset or a sweep; the
+// offset given; the sweep's best offsets and its rows, in the order of the
+// lenses' columns, offsets with the decimals that tell them apart.
+TEST(HtmlReportWriter, FeedPositionSection) {
+  TwoZoneDesign design;
+  EXPECT_EQ(design.page().find("Feed position"), std::string::npos);
+  design.feed_offset = -0.25;
+  std::string page = design.page();
+  EXPECT_NE(page.find("<h2>Feed position</h2>\n<p>The prediction&rsquo;s feed lies -0.2500 mm "
+                      "from the design&rsquo;s feed point"),
+            std::string::npos);
+  EXPECT_EQ(page.find("Best feed offset"), std::string::npos);
+  auto point = [](double offset, double designed, double ideal) {
+    feed_position::DefocusPoint p{offset, {}};
+    p.figures.designed.gain_dbi = designed;
+    p.figures.ideal_step.gain_dbi = ideal;
+    return p;
+  };
+  design.defocus_sweep = {point(-0.5, 30.0, 31.0), point(0.0, 30.5, 31.25),
+                          point(0.5, 30.25, 31.13)};
+  design.best_foci = feed_position::BestFoci{{0.125, 30.5625}, {-0.0625, 31.3125}};
+  page = design.page();
+  EXPECT_NE(page.find("<tr><td>Best feed offset</td><td class=\"number\">0.1250</td>"
+                      "<td class=\"number\">-0.0625</td><td>mm</td></tr>\n"
+                      "<tr><td>Gain at the best feed offset</td><td class=\"number\">30.56</td>"
+                      "<td class=\"number\">31.31</td><td>dBi</td></tr>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<th>Feed offset (mm)</th><th>Gain, designer&rsquo;s steps (dBi)</th>"
+                      "<th>Gain, &lambda;/P steps (dBi)</th>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td class=\"number\">0.5000</td><td class=\"number\">30.25</td>"
+                      "<td class=\"number\">31.13</td></tr>\n</tbody>"),
+            std::string::npos);
+  // Before the zone table, after the figures.
+  EXPECT_LT(page.find("Figures of the"), page.find("Feed position"));
+  EXPECT_LT(page.find("Feed position"), page.find("Zone table of the"));
+}
 
 TEST(HtmlReportWriter, WholeDocumentWithNothingFromOutside) {
   const std::string page = TwoZoneDesign().page();

@@ -35,6 +35,7 @@ Run it with Debian's python3-meep:
     /usr/bin/python3 SCRIPT.py [--resolution N] [--feed-only] [--csv FILE]
                                [--angle-step DEG] [--grid-offset CELLS]
                                [--feed dipole|tapered] [--feed-taper-db DB]
+                               [--feed-offset DZ]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
@@ -58,6 +59,11 @@ forward gain moves by up to about 0.25 dB.
 by a fraction of a grid cell. Where feed and zone faces fall on the grid
 moves the forward gain by up to about 0.2 dB at 30 cells per wavelength; the
 mean of runs at offsets 0 and 0.5 averages much of that out.
+
+--feed-offset moves the feed alone along the axis, DZ (in the lens's length
+unit, default FEED_OFFSET) further from the lens than the feed point, nearer
+when negative; the lens, and the tapered feed's waist, set for the rim seen
+from the feed point, stay as they are.
 """
 
 import argparse
@@ -76,6 +82,7 @@ import meep as mp
 LENS = "designed"
 WAVELENGTH = 1
 PERMITTIVITY = 2.5
+FEED_OFFSET = 0
 ZONES = [
     (0, 3, 10, 11.5),
 ]
@@ -109,6 +116,9 @@ def parse_arguments():
     parser.add_argument("--feed-taper-db", type=float,
                         help="with --feed tapered: dB below its peak at the lens rim "
                         "(default 10)")
+    parser.add_argument("--feed-offset", type=float, default=FEED_OFFSET,
+                        help="how far the feed lies from the feed point, away from the lens, "
+                        "in the lens's length unit (default %g)" % FEED_OFFSET)
     arguments = parser.parse_args()
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
@@ -116,6 +126,11 @@ def parse_arguments():
         parser.error("--angle-step needs a number of degrees above 0 and at most 10")
     if not -1 <= arguments.grid_offset <= 1:
         parser.error("--grid-offset needs a number of cells from -1 to 1")
+    nearest = min([min(feed_z, aperture_z) for _, _, feed_z, aperture_z in ZONES],
+                  default=math.inf)
+    if not (math.isfinite(arguments.feed_offset) and nearest + arguments.feed_offset > 0):
+        parser.error("--feed-offset needs a number above %g, which keeps the feed in front "
+                     "of the nearest zone face" % -nearest)
     if arguments.feed_taper_db is not None and arguments.feed != "tapered":
         parser.error("--feed-taper-db needs --feed tapered")
     if arguments.feed == "tapered":
@@ -257,16 +272,17 @@ def main():
     resolution = arguments.resolution
     started = time.time()
 
-    # Lengths in wavelengths from here on, z measured from the feed.
+    # Lengths in wavelengths from here on, z measured from the feed point.
     zones = [] if arguments.feed_only else [
         tuple(length / WAVELENGTH for length in zone) for zone in ZONES]
+    source_z = -arguments.feed_offset / WAVELENGTH  # the feed's place
     lens_radius = max([zone[1] for zone in zones], default=0.0)
     tapered = arguments.feed == "tapered"
     waist = tapered_waist(arguments.feed_taper_db) if tapered else None
     # What the cell and the box hold: the lens, and the tapered feed's disc.
     radius = max(lens_radius, 3 * waist) if tapered else lens_radius
-    z_low = min([0.0] + [min(zone[2], zone[3]) for zone in zones])
-    z_high = max([0.0] + [max(zone[2], zone[3]) for zone in zones])
+    z_low = min([source_z] + [min(zone[2], zone[3]) for zone in zones])
+    z_high = max([source_z] + [max(zone[2], zone[3]) for zone in zones])
     cell_r = radius + AIR + PML
     cell_z = z_high - z_low + 2 * (AIR + PML)
     # meep's z runs from -cell_z/2 to cell_z/2: `shift` takes a z from the feed
@@ -282,8 +298,8 @@ def main():
     simulation = mp.Simulation(cell_size=mp.Vector3(cell_r, 0, cell_z),
                                dimensions=mp.CYLINDRICAL, m=1, resolution=resolution,
                                boundary_layers=[mp.PML(PML)], geometry=geometry,
-                               sources=tapered_feed_sources(waist, shift) if tapered
-                               else feed_sources(resolution, shift))
+                               sources=tapered_feed_sources(waist, source_z + shift) if tapered
+                               else feed_sources(resolution, source_z + shift))
 
     # The closed box around feed and lens: its top, its bottom (facing -z)
     # and its side.
@@ -306,7 +322,7 @@ def main():
     # decayed one, as it is where the feed's wave needs longer to get there
     # than the test's first interval: the run waits until the wave's end has
     # passed the probe (the lens slows it by at most its thickest zone).
-    reach = (math.hypot(probe.x, probe.z - shift) + (math.sqrt(PERMITTIVITY) - 1) *
+    reach = (math.hypot(probe.x, probe.z - source_z - shift) + (math.sqrt(PERMITTIVITY) - 1) *
              max([abs(aperture_z - feed_z) for _, _, feed_z, aperture_z in zones], default=0.0))
     decayed = mp.stop_when_fields_decayed(10, mp.Er, probe, DECAY)
 
@@ -356,10 +372,11 @@ def main():
                 for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                     csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
-        print("zonelens full-wave check: %s at %g cells per wavelength%s%s, %d process%s"
+        print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s, %d process%s"
               % ("the feed alone" if arguments.feed_only else "the lens", resolution,
                  ", grid offset %g cells" % arguments.grid_offset
                  if arguments.grid_offset else "",
+                 ", feed offset %g" % arguments.feed_offset if arguments.feed_offset else "",
                  ", tapered feed %g dB at the rim" % arguments.feed_taper_db if tapered else "",
                  mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
         if tapered:

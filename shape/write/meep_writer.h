@@ -24,6 +24,9 @@ struct MeepLens {
   double permittivity;
   double wavelength;
   std::string unit_name;  // how the script's comment names the unit
+  // The script's default feed position: this far from the feed point,
+  // away from the lens.
+  double feed_offset = 0.0;
 };
 
 // Writes the script for `lens`.

@@ -49,6 +49,9 @@ TEST(MeepWriter, DataBlockOfTheTwoZoneLens) {
             "LENS = \"designed\"\n"
             "WAVELENGTH = 0.0254\n"
             "PERMITTIVITY = 2.5\n"
+            "# The feed's place on the axis unless --feed-offset gives another: this\n"
+            "# far from the feed point, away from the lens.\n"
+            "FEED_OFFSET = 0\n"
             "# The zones as rings of lens material: inner radius, outer radius, and the\n"
             "# z of the face towards the feed and of the face away from it, with z\n"
             "# measured along the axis from the feed point.\n"
@@ -96,6 +99,7 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
   } cases[] = {{"\nLENS = ", 1},
                {"\nWAVELENGTH = ", 1},
                {"\nPERMITTIVITY = ", 1},
+               {"\nFEED_OFFSET = ", 1},
                {"\nZONES = [", 1},
                {"BEGIN LENS", 0},
                {"END LENS", 0},
@@ -268,6 +272,66 @@ TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
   // own fall of 0.37 dB at this lens's rim (23.7 degrees) already exceeds.
   for (const char* options : {"--grid-offset 1.5", "--grid-offset -2", "--feed-taper-db 10",
                               "--feed tapered --feed-taper-db 0.3", "--feed horn"}) {
+    const auto refused = placement_of(directory, options);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
+    EXPECT_EQ(refused.count("source"), 0u) << options;
+  }
+  std::filesystem::remove_all(directory);
+}
+
+TEST(MeepWriter, FeedOffsetMovesTheFeedAlone) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_feed_offset_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 2.0, "mm"};
+  auto write_script = [&](double feed_offset) {
+    lens.feed_offset = feed_offset;
+    std::ofstream script(directory + "/lens.py");
+    script << script_of(lens);
+  };
+  {
+    std::ofstream recorder(directory + "/meep.py");
+    recorder << kPlacementRecorder;
+  }
+  write_script(0.0);
+  // The feed's place against the lens's first zone, in wavelengths (2 mm).
+  auto feed_against_lens = [](const std::map<std::string, std::vector<double>>& placed) {
+    return placed.at("source").at(0) - placed.at("block").at(0);
+  };
+  for (const char* feed : {"", " --feed tapered"}) {
+    SCOPED_TRACE(feed);
+    const auto plain = placement_of(directory, feed);
+    ASSERT_EQ(plain.at("status"), std::vector<double>{0});
+    for (const double offset : {3.0, -9.5}) {
+      SCOPED_TRACE(offset);
+      const auto moved =
+          placement_of(directory, std::string(feed) + " --feed-offset " + std::to_string(offset));
+      ASSERT_EQ(moved.at("status"), std::vector<double>{0});
+      EXPECT_NEAR(feed_against_lens(moved) - feed_against_lens(plain), -offset / 2.0, 1e-12);
+      // The zones keep their places against each other.
+      EXPECT_NEAR(moved.at("block").at(1) - moved.at("block").at(0),
+                  plain.at("block").at(1) - plain.at("block").at(0), 1e-12);
+      // The box still holds the feed, and the cell's length follows the
+      // gap between feed and lens.
+      EXPECT_LT(moved.at("near2far").at(1), moved.at("source").at(0));
+      EXPECT_NEAR(moved.at("cell").at(0) - plain.at("cell").at(0), offset / 2.0, 1e-12);
+    }
+  }
+  // The script that zonelens-shape writes with a feed offset takes it as
+  // its default, and places the feed as a run given it does.
+  const auto given = placement_of(directory, "--feed-offset 3");
+  const auto at_feed_point = placement_of(directory, "");
+  write_script(3.0);
+  const auto by_default = placement_of(directory, "");
+  ASSERT_EQ(by_default.at("status"), std::vector<double>{0});
+  EXPECT_EQ(by_default.at("source"), given.at("source"));
+  EXPECT_EQ(by_default.at("block"), given.at("block"));
+  // And a run given another offset takes that one.
+  EXPECT_EQ(placement_of(directory, "--feed-offset 0").at("source"), at_feed_point.at("source"));
+  // A feed at or past the nearest zone face (10 mm from the feed point),
+  // or not at a finite place, is refused before anything is placed.
+  for (const char* options :
+       {"--feed-offset -10", "--feed-offset -12", "--feed-offset nan", "--feed-offset inf"}) {
     const auto refused = placement_of(directory, options);
     EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
     EXPECT_EQ(refused.count("source"), 0u) << options;
