@@ -10,6 +10,7 @@
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
 #include "shape/write/defocus_csv_writer.h"
+#include "shape/write/defocus_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/svg_writer.h"
 
@@ -252,7 +253,7 @@ void put_performance(std::ostream& out, const DesignReport& report) {
 }
 
 // The feed's offset when one was given, and the defocus sweep's best
-// offsets and table when one was asked for.
+// offsets, plot and table when one was asked for.
 void put_feed_position(std::ostream& out, const DesignReport& report) {
   const FeedPosition& position = report.feed_position;
   if (!position.offset && !position.best) return;
@@ -276,7 +277,9 @@ void put_feed_position(std::ostream& out, const DesignReport& report) {
   for (const feed_position::BestFocus* focus : best) {
     out << "<td class=\"number\">" << fixed_text(focus->gain_dbi, kDecibelDecimals) << "</td>";
   }
-  out << "<td>dBi</td></tr>\n</tbody>\n</table>\n"
+  out << "<td>dBi</td></tr>\n</tbody>\n</table>\n<figure>\n";
+  write_defocus_svg_element(out, DefocusPlot{position.sweep, *position.best, unit});
+  out << "</figure>\n"
       << "<table class=\"defocus\">\n<thead><tr><th>Feed offset (" << html(unit) << ")</th>";
   for (const std::string_view name : kLensNames) out << "<th>Gain, " << name << " (dBi)</th>";
   out << "</tr></thead>\n<tbody>\n";

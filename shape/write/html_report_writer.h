@@ -7,8 +7,8 @@
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
 // pattern plot, the plot of the feed pattern used, the lens's figures,
-// with a defocus sweep its best feed offsets and its table, and the zone
-// table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
+// with a defocus sweep its best feed offsets, its plot and its table, and
+// the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
 // for HTML. It is laid out to read at 1024 pixels wide, and narrows the drawings to fit a narrower
