@@ -116,8 +116,9 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       check_feed_offset(kFeedOffsetOption, *options.feed_offset, *inputs.lens, unit);
     }
     // The sweep's lowest offset is its nearest to the lens.
-    if (options.defocus)
+    if (options.defocus) {
       check_feed_offset(kDefocusOption, options.defocus->low, *inputs.lens, unit);
+    }
     if (options.predicts) {
       // The feed is chosen for the lens seen from its feed point, and keeps
       // its pattern wherever it is moved.
