@@ -94,9 +94,9 @@ TEST(DefocusSvgWriter, AxesCurvesAndCaption) {
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
   // Offsets from -3 to 3 a round 1 apart, then the axis's title.
   const std::vector<std::string> labels = offset_labels(svg);
-  EXPECT_EQ(labels, (std::vector<std::string>{
-                        "-3", "-2", "-1", "0", "1", "2", "3",
-                        "Feed offset from the feed point, away from the lens (mm)"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"-3", "-2", "-1", "0", "1", "2", "3",
+                                      "Feed offset from the feed point, away from the lens (mm)"}));
   // Gains from 27 to 37.25 dBi: a fifth of the span rounded up to 5 dB,
   // ticks from 25 to 40.
   for (const char* level : {">25<", ">30<", ">35<", ">40<"}) {
