@@ -27,7 +27,8 @@ std::string angle_text(double degrees) {
 }  // namespace
 
 std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
-                                       const optics::Feed& feed, bool corrected_first) {
+                                       const optics::Feed& feed, double loss_tangent,
+                                       bool corrected_first) {
   std::vector<Figure> figures;
   switch (feed.kind) {
     case optics::Feed::Kind::kCosine:
@@ -42,6 +43,9 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       figures.push_back({"Feed", "tabulated pattern", ""});
       break;
   }
+  // A lossless material's figures stay as they were before loss was known.
+  const bool lossy = loss_tangent > 0.0;
+  if (lossy) figures.push_back({"Loss tangent of the material", shortest_text(loss_tangent), ""});
   struct Lens {
     std::string_view name;
     const optics::LensPerformance* performance;
@@ -71,6 +75,11 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  transmission through both faces",
       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
+  if (lossy) {
+    pair(
+        "  dielectric loss: power not absorbed",
+        [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
+  }
   pair(
       "  polarisation: E/H plane mismatch",
       [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%");

@@ -11,6 +11,7 @@ void write_meep(std::ostream& out, const MeepLens& lens) {
       << "LENS = \"" << lens.lens << "\"\n"
       << "WAVELENGTH = " << shortest_text(lens.wavelength) << "\n"
       << "PERMITTIVITY = " << shortest_text(lens.permittivity) << "\n"
+      << "LOSS_TANGENT = " << shortest_text(lens.loss_tangent) << "\n"
       << "# The zones as rings of lens material: inner radius, outer radius, and the\n"
       << "# z of the face towards the feed and of the face away from it, with z\n"
       << "# measured along the axis from the feed point.\n"

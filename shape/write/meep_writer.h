@@ -23,7 +23,8 @@ struct MeepLens {
   std::vector<Annulus> zones;  // z from the feed point
   double permittivity;
   double wavelength;
-  std::string unit_name;  // how the script's comment names the unit
+  std::string unit_name;      // how the script's comment names the unit
+  double loss_tangent = 0.0;  // of the lens material, the script's default
 };
 
 // Writes the script for `lens`.
