@@ -43,9 +43,6 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       figures.push_back({"Feed", "tabulated pattern", ""});
       break;
   }
-  // A lossless material's figures stay as they were before loss was known.
-  const bool lossy = loss_tangent > 0.0;
-  if (lossy) figures.push_back({"Loss tangent of the material", shortest_text(loss_tangent), ""});
   struct Lens {
     std::string_view name;
     const optics::LensPerformance* performance;
@@ -75,9 +72,10 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  transmission through both faces",
       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
-  if (lossy) {
+  // A lossless material's figures stay as they were before loss was known.
+  if (loss_tangent > 0.0) {
     pair(
-        "  dielectric loss: power not absorbed",
+        "  dielectric loss: not absorbed",
         [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
   }
   pair(

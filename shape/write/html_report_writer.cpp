@@ -170,7 +170,7 @@ constexpr HeadlineRow kHeadlineRows[] = {
     {"transmission through both faces",
      [](const Performance& p) { return percent(p.efficiency.transmission); }, "%",
      HeadlineRow::Kind::kFactor},
-    {"dielectric loss: power not absorbed",
+    {"dielectric loss: not absorbed",
      [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%",
      HeadlineRow::Kind::kFactor, true},
     {"polarisation: E/H plane mismatch",
