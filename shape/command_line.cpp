@@ -79,11 +79,6 @@ void set_feed(ShapeOptions& options, std::string_view value) {
   }
 }
 
-// The loss tangents taken: from none to 1, a material that absorbs most of
-// a wave within a wavelength, well past the plastics and ceramics that
-// lenses are made of (about 0.0002 to 0.02).
-constexpr double kGreatestLossTangent = 1.0;
-
 void set_loss_tangent(ShapeOptions& options, std::string_view value) {
   const std::optional<double> tangent = whole_number<double>(value);
   if (!tangent || !(*tangent >= 0.0 && *tangent <= kGreatestLossTangent)) {
