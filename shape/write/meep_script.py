@@ -30,9 +30,8 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
   the same box for a lossless lens (gain and directivity agree), and for a
   lossy one the power out of a box around the feed alone, short of the
   lens, the difference of the two the power the lens absorbs. The E- and
-  H-plane cuts are
-  those of the same feed linearly polarised, from |E_theta|^2 and
-  |E_phi|^2.
+  H-plane cuts are those of the same feed linearly polarised, from
+  |E_theta|^2 and |E_phi|^2.
 - The run stops when |E_r|^2 at a point of the box off the axis has
   decayed, and not before the feed's wave has passed that point.
 
