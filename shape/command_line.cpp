@@ -80,6 +80,15 @@ void set_feed(ShapeOptions& options, std::string_view value) {
   }
 }
 
+void set_loss_tangent(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tangent = whole_number<double>(value);
+  if (!tangent || !(*tangent >= 0.0 && *tangent <= kGreatestLossTangent)) {
+    throw UsageError("--loss-tangent needs a number from 0 to " +
+                     shortest_text(kGreatestLossTangent) + ", not \"" + text(value) + "\"");
+  }
+  options.loss_tangent = *tangent;
+}
+
 void set_corrected_steps(ShapeOptions& options, std::string_view) {
   options.corrected_steps = true;
 }
@@ -333,6 +342,16 @@ std::span<const ShapeOption> shape_option_table() {
        .needs = kReportForThePrediction,
        .chooses_feed = true,
        .sets = set_feed<kFeedPatternOption>},
+      {.name = "--loss-tangent",
+       .value = "T",
+       .help = "with --report: the loss tangent of the lens material,\n"
+               "0 to " +
+               shortest_text(kGreatestLossTangent) +
+               " (default 0), for the prediction and as the\n"
+               "--meep script's default",
+       .synopsis_line = 5,
+       .needs = {{"--report"}, ", for the design's wavelength"},
+       .sets = set_loss_tangent},
       {.name = "--corrected-steps",
        .help = "with --report: every drawing, solid and geometry\n"
                "output shows the lens with steps of lambda/P",

@@ -67,6 +67,7 @@ struct ShapeOptions {
   double svg_axial_scale = 1.0;
   FeedOption feed = kDefaultFeed;
   bool corrected_steps = false;  // the lens with steps of lambda/P
+  double loss_tangent = 0.0;     // of the lens material, for the prediction and the meep script
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;

@@ -153,6 +153,24 @@ TEST(CommandLine, MeepScriptTakesTheWavelengthFromTheReport) {
   EXPECT_FALSE(options.info);
 }
 
+// The loss tangent from none to 1, for the prediction and the meep script
+// alike: with the report, which either needs for its wavelength.
+TEST(CommandLine, LossTangent) {
+  EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info"}).options.loss_tangent, 0.0);
+  for (const auto& [value, tangent] : std::vector<std::pair<std::string_view, double>>{
+           {"0", 0.0}, {"0.01", 0.01}, {"1", 1.0}, {"2e-4", 2e-4}}) {
+    EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info", "--loss-tangent", value})
+                  .options.loss_tangent,
+              tangent)
+        << value;
+    EXPECT_EQ(parse({"lens.tor", "--report", "r", "--meep", "l.py",
+                     "--loss-tangent=" + std::string(value)})
+                  .options.loss_tangent,
+              tangent)
+        << value;
+  }
+}
+
 TEST(CommandLine, FeedsAndCorrectedSteps) {
   struct Case {
     std::vector<std::string_view> feed;
@@ -240,7 +258,7 @@ TEST(CommandLine, HelpText) {
             "                      [--openems OUT.xml] [--meep OUT.py] [--info]\n"
             "                      [--report REPORT.txt]\n"
             "                      [--density G_PER_CM3] [--segments N]\n"
-            "                      [--svg-axial-scale K]\n"
+            "                      [--loss-tangent T] [--svg-axial-scale K]\n"
             "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
             "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
             "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
@@ -269,6 +287,9 @@ TEST(CommandLine, HelpText) {
             "  --feed dipole        with --report: a small transverse dipole feed\n"
             "  --feed-pattern FEED.csv  with --report: a tabulated feed, rows of angle\n"
             "                       (degrees), E and H amplitude (dB), optional phase\n"
+            "  --loss-tangent T     with --report: the loss tangent of the lens material,\n"
+            "                       0 to 1 (default 0), for the prediction and as the\n"
+            "                       --meep script's default\n"
             "  --corrected-steps    with --report: every drawing, solid and geometry\n"
             "                       output shows the lens with steps of lambda/P\n"
             "  --tor OUT.tor        with --corrected-steps: the corrected lens's tor file\n"
@@ -335,6 +356,19 @@ TEST(CommandLine, UsageErrors) {
        "--angle-step needs a number of degrees from 0.01 to 180, not \"180.5\""},
       {{"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--angle-step", "1deg"},
        "--angle-step needs a number of degrees from 0.01 to 180, not \"1deg\""},
+      {{"lens.tor", "--info", "--loss-tangent", "0.01"},
+       "--loss-tangent needs --report, for the design's wavelength"},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "-0.01"},
+       "--loss-tangent needs a number from 0 to 1, not \"-0.01\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "1.01"},
+       "--loss-tangent needs a number from 0 to 1, not \"1.01\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "nan"},
+       "--loss-tangent needs a number from 0 to 1, not \"nan\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "0.01x"},
+       "--loss-tangent needs a number from 0 to 1, not \"0.01x\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "0.01", "--loss-tangent",
+        "0.02"},
+       "--loss-tangent is given twice"},
       {{"lens.tor", "--pattern", "p.svg"},
        "--pattern needs --report: the prediction takes the wavelength from the designer's report"},
       {{"lens.tor", "--info", "--pattern-csv", "p.csv"},
@@ -493,9 +527,9 @@ TEST(CommandLine, DefocusRanges) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},    {"--segments", "64"}, {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"},   {"--feed-q", "2,3"},  {"--angle-step", "0.5"},
-      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}};
+      {"--density", "1.05"},    {"--segments", "64"},  {"--svg-axial-scale", "2"},
+      {"--feed-taper", "12"},   {"--feed-q", "2,3"},   {"--angle-step", "0.5"},
+      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}, {"--loss-tangent", "0.01"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -581,7 +615,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 18);
+  EXPECT_EQ(options_with_needs, 19);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ Inputs read_inputs(const ShapeOptions& options) {
   if (options.report_path && options.reads_report) {
     design = read_report_file(*options.report_path, mesh);
     lens = zoned_lens(*design, mesh, *options.report_path);
+    // The tor file holds no loss: the command line gives it.
+    lens->loss_tangent = options.loss_tangent;
     const auto* pattern = std::get_if<PatternFeed>(&options.feed);
     if (options.predicts && pattern) feed_table = read_feed_table_file(pattern->path);
   }
@@ -149,7 +151,8 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
                          mesh.permittivity,
                          inputs.design->wavelength,
                          std::string(mesh.unit.name),
-                         options.feed_offset.value_or(0.0)};
+                         options.feed_offset.value_or(0.0),
+                         options.loss_tangent};
   }
   if (options.info || options.makes(OutputFile::kHtml)) {
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
@@ -159,7 +162,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
         figures.push_back({"Feed offset", length_text(*options.feed_offset), std::string(unit)});
       }
       const std::vector<Figure> predicted =
-          prediction_figures(*prediction, *feed, options.corrected_steps);
+          prediction_figures(*prediction, *feed, options.loss_tangent, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
     }
     if (best_foci) {

@@ -249,6 +249,70 @@ TEST_F(ShapeProgram, FeedChoices) {
       6.0, 1e-9);
 }
 
+// A material without loss, given or not, makes every output the same to
+// the byte. With a loss tangent the figures gain the dielectric loss of
+// each lens after its transmission, in the layout of the others, and lose
+// gain by it; the shares before it stay as they were. The meep script
+// takes the loss tangent as its default.
+TEST_F(ShapeProgram, LossTangent) {
+  const auto outputs = [&](const std::string& stem, const std::vector<std::string>& loss) {
+    std::vector<std::string> arguments = {
+        "worked.tor",    "--report",    "worked.txt", "--info",       "--pattern", stem + ".svg",
+        "--pattern-csv", stem + ".csv", "--html",     stem + ".html", "--meep",    stem + ".py"};
+    arguments.insert(arguments.end(), loss.begin(), loss.end());
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    std::vector<std::string> made = {result.out, result.err};
+    for (const char* suffix : {".svg", ".csv", ".html", ".py"})
+      made.push_back(dir_.read(stem + suffix));
+    return made;
+  };
+  const std::vector<std::string> lossless = outputs("lossless", {});
+  EXPECT_EQ(outputs("zero", {"--loss-tangent", "0"}), lossless);
+  EXPECT_EQ(lossless[0].find("dielectric loss"), std::string::npos);
+
+  const std::vector<std::string> lossy = outputs("lossy", {"--loss-tangent=0.01"});
+  EXPECT_EQ(lossy[1], lossless[1]);
+  // The lossless figures' lines, each as long as before, and two more.
+  const std::vector<std::string> before = lines_of(lossless[0]);
+  const std::vector<std::string> after = lines_of(lossy[0]);
+  ASSERT_EQ(after.size(), before.size() + 2);
+  std::size_t added = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].starts_with("  dielectric loss: not absorbed (")) {
+      EXPECT_TRUE(after[i - 1 - added].starts_with("  transmission through both faces (") ||
+                  added == 1)
+          << after[i];
+      EXPECT_EQ(after[i].size(), before[i - 1 - added].size()) << after[i];
+      ++added;
+      continue;
+    }
+    const std::string& line = before[i - added];
+    EXPECT_EQ(after[i].substr(0, after[i].find(':')), line.substr(0, line.find(':')));
+    EXPECT_EQ(after[i].size(), line.size()) << after[i];
+    if (line.starts_with("  spillover") || line.starts_with("  rim side") ||
+        line.starts_with("  transmission")) {
+      EXPECT_EQ(after[i], line);
+    }
+  }
+  EXPECT_EQ(added, 2u);
+  // Through the worked example's 0.81 to 1.76 thick zones of index 1.597,
+  // one pass keeps exp(-2 pi 1.597 0.01 t) = 90.3 % to 83.8 % of the power.
+  for (const char* lens : {"designer's steps", "lambda/P steps"}) {
+    const std::string label = std::string("not absorbed (") + lens + "):";
+    EXPECT_GT(number_after(lossy[0], label), 83.0) << lens;
+    EXPECT_LT(number_after(lossy[0], label), 91.0) << lens;
+    const std::string gain = std::string("Predicted gain (") + lens + "):";
+    const double lost = number_after(lossless[0], gain) - number_after(lossy[0], gain);
+    EXPECT_GT(lost, 0.3) << lens;
+    EXPECT_LT(lost, 0.8) << lens;
+  }
+  EXPECT_NE(lossy[4].find("<td>Loss tangent</td><td class=\"number\">0.01</td>"),
+            std::string::npos);
+  EXPECT_NE(lossy[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0.01\n"), std::string::npos);
+  EXPECT_NE(lossless[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0\n"), std::string::npos);
+}
+
 TEST_F(ShapeProgram, BadFeedTable) {
   struct Case {
     std::string text;

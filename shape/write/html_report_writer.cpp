@@ -94,17 +94,26 @@ void put_value_table(std::ostream& out, std::string_view caption,
   out << "</tbody>\n</table>\n";
 }
 
+// Whether the page's lens absorbs: a lossless lens's page shows no loss.
+bool lossy(const DesignReport& report) { return report.lens.loss_tangent > 0.0; }
+
 void put_design(std::ostream& out, const DesignReport& report) {
   const ReportedDesign& design = report.design;
   const std::string unit(report.mesh.unit.name);
   out << "<h2>Design</h2>\n<div class=\"columns\">\n";
-  put_value_table(out, "Inputs",
-                  {{"Relative permittivity", shortest_text(report.mesh.permittivity), ""},
-                   {"Centre feed distance", length_text(design.feed_distance), unit},
-                   {"Wavelength", length_text(design.wavelength), unit},
-                   {"Zones per wavelength P", std::to_string(design.phase_steps), ""},
-                   {"Feed side zone ratio", fixed_text(design.feed_ratio, kRatioDecimals), ""},
-                   {"Minimum thickness", length_text(design.min_thickness), unit}});
+  std::vector<Value> inputs = {
+      {"Relative permittivity", shortest_text(report.mesh.permittivity), ""},
+      {"Centre feed distance", length_text(design.feed_distance), unit},
+      {"Wavelength", length_text(design.wavelength), unit},
+      {"Zones per wavelength P", std::to_string(design.phase_steps), ""},
+      {"Feed side zone ratio", fixed_text(design.feed_ratio, kRatioDecimals), ""},
+      {"Minimum thickness", length_text(design.min_thickness), unit}};
+  // A lossless material's page stays as it was before loss was known.
+  if (lossy(report)) {
+    inputs.insert(inputs.begin() + 1,
+                  {"Loss tangent", shortest_text(report.lens.loss_tangent), ""});
+  }
+  put_value_table(out, "Inputs", inputs);
   put_value_table(
       out, "Derived",
       {{"Refractive index", fixed_text(std::sqrt(report.mesh.permittivity), kRatioDecimals), ""},
@@ -125,6 +134,7 @@ struct HeadlineRow {
   // The aperture efficiency, flagged when low, or one of its factors,
   // indented below it.
   enum class Kind { kFigure, kEfficiency, kFactor } kind = Kind::kFigure;
+  bool lossy_only = false;  // shown only for a lossy material
 };
 
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
@@ -162,6 +172,9 @@ constexpr HeadlineRow kHeadlineRows[] = {
     {"transmission through both faces",
      [](const Performance& p) { return percent(p.efficiency.transmission); }, "%",
      HeadlineRow::Kind::kFactor},
+    {"dielectric loss: not absorbed",
+     [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%",
+     HeadlineRow::Kind::kFactor, true},
     {"polarisation: E/H plane mismatch",
      [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%",
      HeadlineRow::Kind::kFactor},
@@ -202,6 +215,7 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   }
   out << "<th></th></tr></thead>\n<tbody>\n";
   for (const HeadlineRow& row : kHeadlineRows) {
+    if (row.lossy_only && !lossy(report)) continue;
     out << "<tr" << (row.kind == HeadlineRow::Kind::kFactor ? " class=\"factor\"" : "") << "><td>"
         << row.label << "</td>";
     const bool efficiency = row.kind == HeadlineRow::Kind::kEfficiency;

@@ -216,6 +216,33 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
   }
 }
 
+// A lossy lens's page gives the loss tangent among the inputs and the
+// dielectric loss among the factors of the efficiency, after the
+// transmission; a lossless lens's page shows neither.
+TEST(HtmlReportWriter, LossOnlyForALossyLens) {
+  TwoZoneDesign lossy;
+  lossy.lens.loss_tangent = 0.015;
+  lossy.prediction.designed.efficiency.dielectric_loss = 0.875;
+  lossy.prediction.ideal_step.efficiency.dielectric_loss = 0.8765;
+  const std::string page = lossy.page();
+  const std::string inputs =
+      "<tr><td>Relative permittivity</td><td class=\"number\">2.5</td><td></td></tr>\n"
+      "<tr><td>Loss tangent</td><td class=\"number\">0.015</td><td></td></tr>\n"
+      "<tr><td>Centre feed distance</td>";
+  EXPECT_NE(page.find(inputs), std::string::npos);
+  const std::string factors =
+      "class=\"number\">95.00</td><td>%</td></tr>\n"
+      "<tr class=\"factor\"><td>dielectric loss: not absorbed</td><td class=\"number\">87.50</td>"
+      "<td class=\"number\">87.65</td><td>%</td></tr>\n"
+      "<tr class=\"factor\"><td>polarisation";
+  EXPECT_NE(page.find(factors), std::string::npos);
+  const std::string lossless = TwoZoneDesign().page();
+  for (const char* shown : {"Loss tangent", "dielectric loss"}) {
+    EXPECT_EQ(lossless.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(count_of(page, shown), 1u) << shown;
+  }
+}
+
 // An aperture efficiency below 20 % is flagged in its cell and in the
 // flags, and each warning is a flag; 20 % itself is not.
 TEST(HtmlReportWriter, FlagsForLowEfficiencyAndWarnings) {

@@ -19,14 +19,19 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
   feed point; w makes it fall --feed-taper-db (default 10) dB below its
   peak at the lens rim, the angle of the outermost zone's outer corner on
   its face towards the feed.
-- Lens: each zone a ring of lens material with flat faces.
+- Lens: each zone a ring of lens material with flat faces. A material of
+  loss tangent T (--loss-tangent, by default LOSS_TANGENT) has the
+  conductivity 2 pi f T on its D field, which gives it the permittivity
+  epsilon (1 - j T) at the design frequency f.
 - Boundary: 1.5 wavelengths of air around feed and lens, then 1.5
   wavelengths of PML.
 - Far field: near-to-far transformation over a closed box around feed and
-  lens. The gain is 4 pi r^2 S_r over the power through the same box (a
-  lossless lens: gain and directivity agree). The E- and H-plane cuts are
-  those of the same feed linearly polarised, from |E_theta|^2 and
-  |E_phi|^2.
+  lens. The gain is 4 pi r^2 S_r over the feed's power: the power through
+  the same box for a lossless lens (gain and directivity agree), and for a
+  lossy one the power out of a box around the feed alone, short of the
+  lens, the difference of the two the power the lens absorbs. The E- and
+  H-plane cuts are those of the same feed linearly polarised, from
+  |E_theta|^2 and |E_phi|^2.
 - The run stops when |E_r|^2 at a point of the box off the axis has
   decayed, and not before the feed's wave has passed that point.
 
@@ -36,13 +41,15 @@ Run it with Debian's python3-meep:
                                [--angle-step DEG] [--grid-offset CELLS]
                                [--feed dipole|tapered] [--feed-taper-db DB]
                                [--feed-offset DZ]
+                               [--loss-tangent T]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
     mpirun -np 4 /usr/bin/python3 SCRIPT.py
 
 It prints the forward gain and, in each plane, the -3 dB width and the
-first sidelobe. It writes the pattern to FILE (by default this script's
+first sidelobe, and for a lossy lens the share of the feed's power that it
+absorbs. It writes the pattern to FILE (by default this script's
 name with .csv, or with -feed.csv for --feed-only): a header row, then one
 row per angle off the axis from 0 to 90 degrees, with the angle (degrees),
 the E-plane gain (dBi) and the H-plane gain (dBi), the columns named as
@@ -83,6 +90,7 @@ LENS = "designed"
 WAVELENGTH = 1
 PERMITTIVITY = 2.5
 FEED_OFFSET = 0
+LOSS_TANGENT = 0
 ZONES = [
     (0, 3, 10, 11.5),
 ]
@@ -93,6 +101,7 @@ PML = 1.5   # wavelengths of PML
 GAP = 0.75  # wavelengths from feed or lens out to the near-to-far box
 FAR = 1e6   # wavelengths from the feed to the far-field points
 DECAY = 1e-6  # the run stops when |E_r|^2 at the probe has fallen this far
+MAX_LOSS_TANGENT = 1
 
 
 def parse_arguments():
@@ -119,6 +128,9 @@ def parse_arguments():
     parser.add_argument("--feed-offset", type=float, default=FEED_OFFSET,
                         help="how far the feed lies from the feed point, away from the lens, "
                         "in the lens's length unit (default %g)" % FEED_OFFSET)
+    parser.add_argument("--loss-tangent", type=float, default=LOSS_TANGENT,
+                        help="the lens material's loss tangent at the design frequency "
+                        "(default %g)" % LOSS_TANGENT)
     arguments = parser.parse_args()
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
@@ -131,6 +143,8 @@ def parse_arguments():
     if not (math.isfinite(arguments.feed_offset) and nearest + arguments.feed_offset > 0):
         parser.error("--feed-offset needs a number above %g, which keeps the feed in front "
                      "of the nearest zone face" % -nearest)
+    if not 0 <= arguments.loss_tangent <= MAX_LOSS_TANGENT:
+        parser.error("--loss-tangent needs a number from 0 to %g" % MAX_LOSS_TANGENT)
     if arguments.feed_taper_db is not None and arguments.feed != "tapered":
         parser.error("--feed-taper-db needs --feed tapered")
     if arguments.feed == "tapered":
@@ -289,7 +303,11 @@ def main():
     # there, centred in the cell and then moved by the grid offset.
     shift = -0.5 * (z_low + z_high) + arguments.grid_offset / resolution
 
-    material = mp.Medium(epsilon=PERMITTIVITY)
+    # At the frequency 1 (lengths in wavelengths) a conductivity sigma on D
+    # gives the permittivity epsilon (1 + j sigma / (2 pi)) for meep's fields,
+    # which go as exp(-j w t): the loss tangent sigma / (2 pi).
+    lossy = arguments.loss_tangent > 0 and bool(zones)
+    material = mp.Medium(epsilon=PERMITTIVITY, D_conductivity=2 * math.pi * arguments.loss_tangent)
     geometry = [mp.Block(size=mp.Vector3(outer - inner, mp.inf, abs(aperture_z - feed_z)),
                          center=mp.Vector3(0.5 * (inner + outer), 0,
                                            0.5 * (feed_z + aperture_z) + shift),
@@ -316,6 +334,19 @@ def main():
 
     near_field = simulation.add_near2far(1.0, 0, 1, *box(mp.Near2FarRegion))
     flux = simulation.add_flux(1.0, 0, 1, *box(mp.FluxRegion))
+    # The feed's own power, for a lossy lens: out of the box's bottom and
+    # side up to halfway from the feed to the lens, and across the plane
+    # there, where no material absorbs any of it.
+    if lossy:
+        feed_top = 0.5 * (source_z + min(min(zone[2], zone[3]) for zone in zones)) + shift
+        feed_flux = simulation.add_flux(
+            1.0, 0, 1,
+            mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, feed_top),
+                          size=mp.Vector3(box_r, 0, 0)),
+            mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, box_bottom),
+                          size=mp.Vector3(box_r, 0, 0), weight=-1),
+            mp.FluxRegion(center=mp.Vector3(box_r, 0, 0.5 * (feed_top + box_bottom)),
+                          size=mp.Vector3(0, 0, feed_top - box_bottom)))
     # The probe is off the axis, where the fields of m = +1 decay in full.
     probe = mp.Vector3(0.5 * box_r, 0, box_top)
     # meep's decay test takes a probe that has seen no field at all for a
@@ -332,7 +363,8 @@ def main():
     simulation.run(until_after_sources=stop)
     stepped = time.time()
 
-    power = mp.get_fluxes(flux)[0]
+    radiated = mp.get_fluxes(flux)[0]
+    power = mp.get_fluxes(feed_flux)[0] if lossy else radiated
     # The tapered feed's table runs to 180 degrees, as the power the
     # prediction gives it needs its radiation behind the feed.
     feed_table = tapered and arguments.feed_only
@@ -378,6 +410,7 @@ def main():
                  if arguments.grid_offset else "",
                  ", feed offset %g" % arguments.feed_offset if arguments.feed_offset else "",
                  ", tapered feed %g dB at the rim" % arguments.feed_taper_db if tapered else "",
+                 ", loss tangent %g" % arguments.loss_tangent if lossy else "",
                  mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
         if tapered:
             rim = math.degrees(rim_angle())
@@ -390,6 +423,9 @@ def main():
             print("tapered feed at the rim: E plane %.2f dB, H plane %.2f dB, phase %.2f deg"
                   % (e_rim - e_plane[0], h_rim - h_plane[0], phase_rim))
         print("forward gain: %.2f dBi" % total[0])
+        if lossy:
+            print("dielectric loss: %.2f %% of the feed's power absorbed"
+                  % (100 * (1 - radiated / power)))
         for name, gains in (("E", e_plane), ("H", h_plane)):
             width, sidelobe = beam_figures(angles, gains)
             print("%s plane: -3 dB width %s, first sidelobe %s"

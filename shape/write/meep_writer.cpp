@@ -14,6 +14,7 @@ void write_meep(std::ostream& out, const MeepLens& lens) {
       << "# The feed's place on the axis unless --feed-offset gives another: this\n"
       << "# far from the feed point, away from the lens.\n"
       << "FEED_OFFSET = " << shortest_text(lens.feed_offset) << "\n"
+      << "LOSS_TANGENT = " << shortest_text(lens.loss_tangent) << "\n"
       << "# The zones as rings of lens material: inner radius, outer radius, and the\n"
       << "# z of the face towards the feed and of the face away from it, with z\n"
       << "# measured along the axis from the feed point.\n"
