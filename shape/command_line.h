@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
 #include "shape/files/usage_error.h"
 #include "shape/lens/lens_tolerances.h"
 #include "shape/lens/predicted_lens.h"
@@ -36,6 +37,7 @@ enum class OutputFile {
   kPattern,
   kPatternCsv,
   kHtml,
+  kDefocusCsv,
   kToleranceCsv
 };
 
@@ -67,9 +69,15 @@ struct ShapeOptions {
   double svg_axial_scale = 1.0;
   FeedOption feed = kDefaultFeed;
   bool corrected_steps = false;  // the lens with steps of lambda/P
+  double loss_tangent = 0.0;     // of the lens material, for the prediction and the meep script
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;
+  // How far the prediction's feed and the meep script's lie from the
+  // design's feed point, away from the lens, in the tor file's unit.
+  std::optional<double> feed_offset;
+  // The feed offsets of the defocus sweep, from the design's feed point.
+  std::optional<feed_position::DefocusRange> defocus;
   // The samples of the lens as it might be built, which the figures, the
   // design report and the tolerance table show when a tolerance is given.
   tolerance::SamplingPlan tolerance_plan{{}, kDefaultSamples, kDefaultSeed};

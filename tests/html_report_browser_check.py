@@ -17,10 +17,11 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made three times: for the worked example, for its corrected lens
-drawn three times stretched, and for the worked example with tolerances,
-whose histogram of the samples' gains (bars, no curves) follows the pattern
-plot.
+The page is made four times: for the worked example, for its corrected lens
+drawn three times stretched, for the worked example with its feed moved
+and a defocus sweep, whose plot is a fourth drawing, and for the worked
+example with tolerances, whose histogram of the samples' gains (bars, no
+curves) follows the pattern plot.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -53,9 +54,11 @@ LENS_FILL = (0xBC, 0xD7, 0xEE)
 E_PLANE = (0x1C, 0x7E, 0xD6)
 
 # The drawings of a page, in their order: each one's name, a colour it
-# shows, and whether it draws curves (the histogram of a page with
-# tolerances has bars alone).
+# shows, and whether it draws curves. A page with a defocus sweep adds its
+# plot; a page with tolerances the histogram of the samples' gains, which
+# has bars alone.
 DRAWINGS = (("profile", LENS_FILL, True), ("pattern", E_PLANE, True), ("feed", E_PLANE, True))
+DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE, True),)
 TOLERANCE_DRAWINGS = DRAWINGS[:2] + (("histogram", E_PLANE, False),) + DRAWINGS[2:]
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
@@ -369,12 +372,15 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--corrected-steps",
                     "--svg-axial-scale", "3", "--html", "corrected.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
+                    "--defocus", "-3:3", "--html", "defocus.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--permittivity-tolerance",
                     "0.05", "--surface-tolerance", "0.02", "--html", "tolerances.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     return [(os.path.join(scratch, name), drawings) for name, drawings in
             (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
-             ("tolerances.html", TOLERANCE_DRAWINGS))]
+             ("defocus.html", DEFOCUS_DRAWINGS), ("tolerances.html", TOLERANCE_DRAWINGS))]
 
 
 def check_page(browser, path, drawings):
