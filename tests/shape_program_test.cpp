@@ -1310,36 +1310,48 @@ std::vector<std::vector<std::string>> table_rows(const std::string& csv) {
 
 // Zero tolerances build every sample as designed: each sample's gain is the
 // prediction's to the bit, so the figures show no spread and the table's
-// rows differ only in their numbers.
+// rows differ only in their numbers; the samples see the feed where the
+// prediction puts it and the material's loss as it does.
 TEST_F(ShapeProgram, ZeroTolerancesGiveZeroSpread) {
-  const zltest::ProcessResult result =
-      shape(with_report({"--info", "--permittivity-tolerance", "0", "--surface-tolerance", "0",
-                         "--samples", "7", "--tolerance-csv", "samples.csv"}));
-  ASSERT_EQ(result.exit_status, 0) << result.err;
-  for (const std::string rule : {"designer's steps", "lambda/P steps"}) {
-    const double predicted = number_after(result.out, "Predicted gain (" + rule + "):");
-    EXPECT_EQ(number_after(result.out, "Tolerance mean gain (" + rule + "):"), predicted);
-    EXPECT_EQ(number_after(result.out, "Tolerance gain 95% of samples reach (" + rule + "):"),
-              predicted);
-    EXPECT_EQ(number_after(result.out, "Tolerance worst gain (" + rule + "):"), predicted);
-    EXPECT_EQ(number_after(result.out, "Tolerance gain standard deviation (" + rule + "):"), 0.0);
-    EXPECT_EQ(number_after(result.out, "Tolerance worst sample (" + rule + "):"), 1.0);
+  for (const std::vector<std::string>& setting :
+       {std::vector<std::string>{}, std::vector<std::string>{"--feed-offset", "0.5"},
+        std::vector<std::string>{"--loss-tangent", "0.02"},
+        std::vector<std::string>{"--corrected-steps"}}) {
+    std::vector<std::string> options = {
+        "--info", "--permittivity-tolerance", "0",          "--surface-tolerance", "0", "--samples",
+        "7",      "--tolerance-csv",          "samples.csv"};
+    options.insert(options.end(), setting.begin(), setting.end());
+    const std::string what = setting.empty() ? "as designed" : setting.front();
+    const zltest::ProcessResult result = shape(with_report(options));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    for (const std::string rule : {"designer's steps", "lambda/P steps"}) {
+      const double predicted = number_after(result.out, "Predicted gain (" + rule + "):");
+      EXPECT_EQ(number_after(result.out, "Tolerance mean gain (" + rule + "):"), predicted) << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance gain 95% of samples reach (" + rule + "):"),
+                predicted)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance worst gain (" + rule + "):"), predicted)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance gain standard deviation (" + rule + "):"), 0.0)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance worst sample (" + rule + "):"), 1.0) << what;
+    }
+    EXPECT_EQ(number_after(result.out, "Tolerance samples:"), 7.0);
+    EXPECT_EQ(number_after(result.out, "Tolerance seed:"), 1.0);
+    const std::string csv = dir_.read("samples.csv");
+    EXPECT_TRUE(
+        csv.starts_with("sample,permittivity,designer_steps_gain_dbi,lambda_p_steps_gain_dbi\n1,"));
+    const std::vector<std::vector<std::string>> rows = table_rows(csv);
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), 4u);
+      EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+      EXPECT_EQ(std::vector(rows[i].begin() + 1, rows[i].end()),
+                std::vector(rows[0].begin() + 1, rows[0].end()));
+    }
+    // The tor file's permittivity.
+    EXPECT_EQ(rows[0][1], "2.55");
   }
-  EXPECT_EQ(number_after(result.out, "Tolerance samples:"), 7.0);
-  EXPECT_EQ(number_after(result.out, "Tolerance seed:"), 1.0);
-  const std::string csv = dir_.read("samples.csv");
-  EXPECT_TRUE(
-      csv.starts_with("sample,permittivity,designer_steps_gain_dbi,lambda_p_steps_gain_dbi\n1,"));
-  const std::vector<std::vector<std::string>> rows = table_rows(csv);
-  ASSERT_EQ(rows.size(), 7u);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 4u);
-    EXPECT_EQ(rows[i][0], std::to_string(i + 1));
-    EXPECT_EQ(std::vector(rows[i].begin() + 1, rows[i].end()),
-              std::vector(rows[0].begin() + 1, rows[0].end()));
-  }
-  // The tor file's permittivity.
-  EXPECT_EQ(rows[0][1], "2.55");
 }
 
 // A seed gives the same samples on every run, another seed others; every
