@@ -108,7 +108,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
       prediction = optics::predict(*inputs.lens, *feed, table_angles);
-      warnings = design_warnings(*inputs.lens);
+      warnings = design_warnings(*inputs.lens, *prediction);
     }
     lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
     design = options.corrected_steps ? corrected_design(*lens, *inputs.design) : *inputs.design;

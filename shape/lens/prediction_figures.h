@@ -1,5 +1,5 @@
 // The --info figures of the predicted performance: the feed, each lens's
-// forward gain and aperture efficiency with its factors, the -3 dB
+// forward gain and its uncertainty, the aperture efficiency with its factors, the -3 dB
 // beamwidth and the first sidelobe in each plane, and the phase step of
 // the profile against one of P steps. Each figure comes in a pair, the
 // lens whose geometry the run outputs first: the designer's steps, or with
