@@ -179,9 +179,9 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   // Each gain's uncertainty follows the pair of gains, in the same layout.
   const std::size_t uncertainties = result.out.find(
       "\nPredicted gain uncertainty (designer's steps):"
-      "                          1.97   dB\n"
+      "               1.97    dB\n"
       "Predicted gain uncertainty (lambda/P steps):"
-      "                            1.68   dB\n"
+      "                 1.68    dB\n"
       "Aperture efficiency");
   ASSERT_NE(uncertainties, std::string::npos) << result.out;
   EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
