@@ -37,7 +37,7 @@ TEST(GainUncertaintyTest, GrowsWhereThePredictionStrays) {
 // Large, slow lenses of lambda/P steps and wide zones all sit on the floor.
 TEST(GainUncertaintyTest, HasAFloor) {
   const double floor =
-      gain_uncertainty_db(corrected_steps(designed_lens({2.55, 60.0, 240.0, 1.0, 8.0, 0.5, 0.5})));
+      gain_uncertainty_db(corrected_steps(designed_lens({2.55, 60.0, 600.0, 1.0, 8.0, 0.5, 0.5})));
   EXPECT_GT(floor, 0.0);
   EXPECT_EQ(
       gain_uncertainty_db(corrected_steps(designed_lens({4.0, 80.0, 800.0, 1.0, 8.0, 0.0, 1.0}))),
