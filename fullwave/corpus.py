@@ -467,8 +467,8 @@ def compared_rows(designer, shape, work, results=RESULTS):
     """Physical optics and full-wave for every lens, step rule and feed
     whose runs have ended at both grid offsets (and, for the tapered feed,
     whose feed tables are stored): rows of (lens name, rule, feed, predicted
-    figures, full-wave figures), each figures a dict by the keys of FIGURES,
-    and the count of those not yet run in full. Each lens is designed under
+    figures, full-wave figures), each figures a dict by the keys of FIGURES
+    (the predicted ones with the gain uncertainty too), and the count of those not yet run in full. Each lens is designed under
     `work` unless it is there already."""
     stored = stored_results(results)
     rows = []
@@ -502,7 +502,7 @@ def compared_rows(designer, shape, work, results=RESULTS):
                 each = [fullwave_runs.physical_optics(shape, directory, name,
                                                       ("--feed-pattern", table))[rule]
                         for table in tables]
-                predicted = {key: mean([p[key] for p in each]) for key, _ in FIGURES}
+                predicted = {key: mean([p[key] for p in each]) for key in each[0]}
             rows.append((name, rule, feed, predicted, figures))
     return rows, unfinished
 
