@@ -17,7 +17,8 @@ full-wave) exceeds the floor, with ln u at least ln |error| for each. The
 margin is the factor that the leave-one-lens-out fits need to cover every
 held-out lens: each lens's four cases are left out in turn, the rest
 fitted, and the held-out cases' errors set against the uncertainty of that
-fit.
+fit. The coverage of the whole procedure on lenses it has not seen comes
+from the same fit and margin made without each lens in turn.
 
     gain_uncertainty_fit.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR [--update]
 
@@ -97,13 +98,23 @@ def fit(terms, errors):
     return result.x
 
 
+def leave_one_lens_out(names, terms, errors):
+    """Each case's uncertainty from the fit to the cases of every other lens."""
+    held_out = numpy.zeros(len(names))
+    for name in sorted(set(names)):
+        left_out = numpy.array([n == name for n in names])
+        held_out[left_out] = uncertainty(terms[left_out],
+                                         fit(terms[~left_out], errors[~left_out]))
+    return held_out
+
+
 def uncertainty(terms, coefficients, margin=1.0):
     return margin * numpy.maximum(FLOOR_DB, numpy.exp(terms @ coefficients))
 
 
 def cases(arguments):
-    """Every corpus case: (lens name, rule, feed, gain error, terms, class)
-    with the gain error the optics' (for the tapered feed, the mean of its
+    """Every corpus case: (lens name, rule, feed, gain error, terms, class,
+    predicted figures, full-wave figures) with the gain error the optics' (for the tapered feed, the mean of its
     predictions for the feed tables of both placements) minus full-wave's."""
     rows, unfinished = corpus.compared_rows(arguments.designer, arguments.shape, arguments.work)
     if unfinished:
@@ -118,8 +129,31 @@ def cases(arguments):
         for rule, report in (("designer", name + ".txt"), ("exact", name + "-exact.txt")):
             terms[(name, rule)] = lens_terms(zone_table(os.path.join(directory, report)),
                                              lens.permittivity, lens.phase_steps)
-    return [(name, rule, feed, predicted["gain"] - measured["gain"]) + terms[(name, rule)]
-            for name, rule, feed, predicted, measured in rows]
+    return [(name, rule, feed, predicted["gain"] - measured["gain"]) + terms[(name, rule)] +
+            (predicted, measured) for name, rule, feed, predicted, measured in rows]
+
+
+def agreement(every, groups):
+    """The prediction against full-wave by class and step rule: the cases
+    whose gain is within 0.5 dB, and the rms and the worst of the gain's and
+    the -3 dB widths' errors, as a Markdown table."""
+    lines = ["| class | step rule | n | within 0.5 dB | gain rms / worst (dB) | "
+             "E width rms / worst (deg) | H width rms / worst (deg) |",
+             "|---|---|---|---|---|---|---|"]
+    for label, selected in groups:
+        chosen = [every[i] for i in selected]
+        cells = []
+        for key in ("gain", "E width", "H width"):
+            errors = [case[6][key] - case[7][key] for case in chosen
+                      if case[6][key] is not None and case[7][key] is not None]
+            worst = max(errors, key=abs)
+            cells.append("%.2f / %+.2f" % (math.sqrt(sum(e * e for e in errors) / len(errors)),
+                                           worst))
+        within = sum(1 for case in chosen if abs(case[3]) <= 0.5)
+        lens_class, _, rule = label.partition(", ")
+        lines.append("| %s | %s | %d | %d | %s |" % (lens_class, rule or "both", len(chosen),
+                                                     within, " | ".join(cells)))
+    return "\n".join(lines)
 
 
 def coverage(label, selected, errors, bound):
@@ -164,25 +198,36 @@ def main():
     errors = numpy.array([abs(case[3]) for case in every])
     terms = numpy.array([case[4] for case in every])
     coefficients = fit(terms, errors)
-    held_out = numpy.zeros(len(every))
+    held_out = leave_one_lens_out(names, terms, errors)
+    margin = max(1.0, float(numpy.max(errors / held_out)))
+    # The whole procedure, margin included, held out: each lens left out
+    # of the fit and of the margin's own leave-one-lens-out fits.
+    nested = numpy.zeros(len(every))
     for name in sorted(set(names)):
         left_out = numpy.array([n == name for n in names])
-        held_out[left_out] = uncertainty(terms[left_out],
-                                         fit(terms[~left_out], errors[~left_out]))
-    margin = max(1.0, float(numpy.max(errors / held_out)))
+        kept = [n for n in names if n != name]
+        inner = leave_one_lens_out(kept, terms[~left_out], errors[~left_out])
+        inner_margin = max(1.0, float(numpy.max(errors[~left_out] / inner)))
+        nested[left_out] = uncertainty(terms[left_out], fit(terms[~left_out], errors[~left_out]),
+                                       inner_margin)
     in_sample = uncertainty(terms, coefficients, margin)
     print("fit: %s" % ", ".join("%s %.4f" % pair for pair in zip(TERMS, coefficients)))
     print("margin %.4f: the largest held-out error over its uncertainty" % margin)
     print()
-    print("%-34s %4s %8s %9s %9s" % ("", "n", "covered", "mean u", "max u"))
     groups = [("all", range(len(every)))]
     groups += [("%s, %s" % (lens_class, rule),
                 [i for i, case in enumerate(every) if case[5] == lens_class and case[1] == rule])
                for lens_class in ("sub-wavelength zones", "one face stepped",
                                   "both faces stepped") for rule in fullwave_runs.STEP_RULES]
+    print(agreement(every, [(label, list(selected)) for label, selected in groups[1:]] +
+                    [("all, " + rule, [i for i, case in enumerate(every) if case[1] == rule])
+                     for rule in fullwave_runs.STEP_RULES] + [("all", range(len(every)))]))
+    print()
+    print("%-34s %4s %8s %9s %9s" % ("", "n", "covered", "mean u", "max u"))
     for title, bound in (("in-sample, with the margin", in_sample),
                          ("held out, without the margin", held_out),
-                         ("held out, with the margin", margin * held_out)):
+                         ("held out, with the margin", margin * held_out),
+                         ("held out, fit and margin both", nested)):
         print(title)
         for label, selected in groups:
             selected = list(selected)
