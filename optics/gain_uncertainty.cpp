@@ -20,6 +20,7 @@ namespace {
 // the uncertainty over its cases with every case's gain error within it,
 // and the margin that its leave-one-lens-out fits need to cover every
 // held-out lens.
+
 // The fit's constants, written by fullwave/gain_uncertainty_fit.py.
 constexpr double kIntercept = 1.2737;
 constexpr double kNarrowZone = 1.5463;
@@ -30,8 +31,8 @@ constexpr double kFloorDb = 0.2500;
 constexpr double kMargin = 1.3131;
 // The end of the fit's constants.
 
-// True when the faces of `lens` have a wall between two zones: `z` gives
-// a row's face position.
+// True when the face of `lens` whose position in a row `z` gives has a
+// wall between two zones.
 template <typename Face>
 bool face_stepped(const ZonedLens& lens, Face z) {
   for (std::size_t i = 1; i < zone_count(lens); ++i) {
