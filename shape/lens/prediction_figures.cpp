@@ -9,10 +9,6 @@
 namespace zonelens::shape {
 namespace {
 
-// How the figures name the two lenses.
-constexpr std::string_view kDesignedName = "designer's steps";
-constexpr std::string_view kIdealName = "lambda/P steps";
-
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
 
 // A sidelobe level, or "none" when the cut has no sidelobe.
@@ -27,7 +23,8 @@ std::string angle_text(double degrees) {
 }  // namespace
 
 std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
-                                       const optics::Feed& feed, bool corrected_first) {
+                                       const optics::Feed& feed, double loss_tangent,
+                                       bool corrected_first) {
   std::vector<Figure> figures;
   switch (feed.kind) {
     case optics::Feed::Kind::kCosine:
@@ -46,8 +43,8 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
     std::string_view name;
     const optics::LensPerformance* performance;
   };
-  const Lens designed{kDesignedName, &prediction.designed};
-  const Lens ideal{kIdealName, &prediction.ideal_step};
+  const Lens designed{kDesignedStepsName, &prediction.designed};
+  const Lens ideal{kIdealStepsName, &prediction.ideal_step};
   const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
   // Each figure for both lenses, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {
@@ -75,6 +72,12 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  transmission through both faces",
       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
+  // A lossless material's figures stay as they were before loss was known.
+  if (loss_tangent > 0.0) {
+    pair(
+        "  dielectric loss: not absorbed",
+        [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
+  }
   pair(
       "  polarisation: E/H plane mismatch",
       [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%");
