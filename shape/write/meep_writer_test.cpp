@@ -283,6 +283,56 @@ TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
   std::filesystem::remove_all(directory);
 }
 
+// The lens material's loss tangent T, the written script's default or its
+// --loss-tangent, is a conductivity 2 pi T on D at the frequency 1; a lossy
+// lens's gain takes the feed's power from a second flux box around the feed
+// alone, its top halfway from the feed to the lens's nearest face (z 10).
+TEST(MeepWriter, LossTangentIsTheMaterialsConductivity) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_loss_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"};
+  lens.loss_tangent = 0.01;
+  {
+    std::ofstream script(directory + "/lens.py");
+    script << script_of(lens);
+    std::ofstream recorder(directory + "/meep.py");
+    recorder << kPlacementRecorder;
+  }
+  const double two_pi = 2.0 * std::numbers::pi;
+  const struct {
+    const char* options;
+    double conductivity;
+    std::size_t fluxes;  // the box's three sides, and the feed's box's three for a lossy lens
+  } cases[] = {{"", two_pi * 0.01, 6},
+               {"--loss-tangent 0.02", two_pi * 0.02, 6},
+               {"--loss-tangent 1", two_pi, 6},
+               {"--loss-tangent 0", 0.0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const auto placed = placement_of(directory, c.options);
+    ASSERT_EQ(placed.at("status"), std::vector<double>{0});
+    // One material for both zones.
+    ASSERT_EQ(placed.at("conductivity").size(), 1u);
+    EXPECT_NEAR(placed.at("conductivity")[0], c.conductivity, 1e-12);
+    ASSERT_EQ(placed.at("flux").size(), c.fluxes);
+    if (c.fluxes == 6) {
+      // The feed's box is the lens's box below the plane halfway to the lens.
+      const std::vector<double>& flux = placed.at("flux");
+      const double feed = placed.at("source").at(0);
+      EXPECT_NEAR(flux[3] - feed, 5.0, 1e-12);
+      EXPECT_NEAR(flux[4], flux[1], 1e-12);
+      EXPECT_NEAR(flux[5], 0.5 * (flux[3] + flux[4]), 1e-12);
+    }
+  }
+  for (const char* options : {"--loss-tangent -0.01", "--loss-tangent 1.5"}) {
+    const auto refused = placement_of(directory, options);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
+    EXPECT_EQ(refused.count("source"), 0u) << options;
+  }
+  std::filesystem::remove_all(directory);
+}
+
 TEST(MeepWriter, FeedOffsetMovesTheFeedAlone) {
   const std::string directory =
       ::testing::TempDir() + "meep_writer_feed_offset_" + std::to_string(getpid());
@@ -336,56 +386,6 @@ TEST(MeepWriter, FeedOffsetMovesTheFeedAlone) {
   // or not at a finite place, is refused before anything is placed.
   for (const char* options :
        {"--feed-offset -10", "--feed-offset -12", "--feed-offset nan", "--feed-offset inf"}) {
-    const auto refused = placement_of(directory, options);
-    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
-    EXPECT_EQ(refused.count("source"), 0u) << options;
-  }
-  std::filesystem::remove_all(directory);
-}
-
-// The lens material's loss tangent T, the written script's default or its
-// --loss-tangent, is a conductivity 2 pi T on D at the frequency 1; a lossy
-// lens's gain takes the feed's power from a second flux box around the feed
-// alone, its top halfway from the feed to the lens's nearest face (z 10).
-TEST(MeepWriter, LossTangentIsTheMaterialsConductivity) {
-  const std::string directory =
-      ::testing::TempDir() + "meep_writer_loss_" + std::to_string(getpid());
-  std::filesystem::create_directories(directory);
-  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"};
-  lens.loss_tangent = 0.01;
-  {
-    std::ofstream script(directory + "/lens.py");
-    script << script_of(lens);
-    std::ofstream recorder(directory + "/meep.py");
-    recorder << kPlacementRecorder;
-  }
-  const double two_pi = 2.0 * std::numbers::pi;
-  const struct {
-    const char* options;
-    double conductivity;
-    std::size_t fluxes;  // the box's three sides, and the feed's box's three for a lossy lens
-  } cases[] = {{"", two_pi * 0.01, 6},
-               {"--loss-tangent 0.02", two_pi * 0.02, 6},
-               {"--loss-tangent 1", two_pi, 6},
-               {"--loss-tangent 0", 0.0, 3}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.options);
-    const auto placed = placement_of(directory, c.options);
-    ASSERT_EQ(placed.at("status"), std::vector<double>{0});
-    // One material for both zones.
-    ASSERT_EQ(placed.at("conductivity").size(), 1u);
-    EXPECT_NEAR(placed.at("conductivity")[0], c.conductivity, 1e-12);
-    ASSERT_EQ(placed.at("flux").size(), c.fluxes);
-    if (c.fluxes == 6) {
-      // The feed's box is the lens's box below the plane halfway to the lens.
-      const std::vector<double>& flux = placed.at("flux");
-      const double feed = placed.at("source").at(0);
-      EXPECT_NEAR(flux[3] - feed, 5.0, 1e-12);
-      EXPECT_NEAR(flux[4], flux[1], 1e-12);
-      EXPECT_NEAR(flux[5], 0.5 * (flux[3] + flux[4]), 1e-12);
-    }
-  }
-  for (const char* options : {"--loss-tangent -0.01", "--loss-tangent 1.5"}) {
     const auto refused = placement_of(directory, options);
     EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
     EXPECT_EQ(refused.count("source"), 0u) << options;
