@@ -98,6 +98,35 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
   options.angle_step_deg = *step;
 }
 
+// The bands taken: up to ten times the design frequency (ten times the
+// rays of the design frequency's prediction) in up to 1001 frequencies.
+constexpr double kHighestBandFrequency = 10.0;
+constexpr int kMostBandFrequencies = 1001;
+
+// LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH.
+void set_band(ShapeOptions& options, std::string_view value) {
+  const auto bad_value = [&] {
+    return UsageError("--band needs LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH <= " +
+                      shortest_text(kHighestBandFrequency) + " and N from 2 to " +
+                      std::to_string(kMostBandFrequencies) + " (default " +
+                      std::to_string(band::kDefaultBandCount) + "), not \"" + text(value) + "\"");
+  };
+  const std::size_t first = value.find(':');
+  if (first == std::string_view::npos) throw bad_value();
+  const std::size_t second = value.find(':', first + 1);
+  const std::optional<double> low = whole_number<double>(value.substr(0, first));
+  const std::optional<double> high = whole_number<double>(value.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
+  const std::optional<int> count = second == std::string_view::npos
+                                       ? band::kDefaultBandCount
+                                       : whole_number<int>(value.substr(second + 1));
+  if (!low || !high || !count || !(*low > 0.0 && *low < *high && *high <= kHighestBandFrequency) ||
+      *count < 2 || *count > kMostBandFrequencies) {
+    throw bad_value();
+  }
+  options.band = band::FrequencyBand{*low, *high, *count};
+}
+
 // Whether a run with `option` reads the report given: the figures do, and
 // so does every option that needs it.
 bool reads_report(const ShapeOption& option) {
@@ -338,6 +367,33 @@ std::span<const ShapeOption> shape_option_table() {
        .synopsis_line = 9,
        .needs = {{"--pattern-csv"}, ""},
        .sets = set_angle_step},
+      {.name = "--band",
+       .value = "LOW:HIGH[:N]",
+       .help = "with --report: the predicted forward gain at N\n"
+               "frequencies (default " +
+               std::to_string(band::kDefaultBandCount) +
+               ") from LOW to HIGH times the\n"
+               "design frequency, for --info, --band-csv, --band-svg,\n"
+               "--html and --meep",
+       .synopsis_line = 10,
+       .needs = {{"--report"}, ": the band is relative to the design frequency in the report"},
+       .sets = set_band},
+      {.name = "--band-csv",
+       .value = "OUT.csv",
+       .help = "with --band: the predicted gain and efficiency against\n"
+               "the frequency as a table",
+       .synopsis_line = 10,
+       .needs = {{"--band"}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kBandCsv},
+      {.name = "--band-svg",
+       .value = "OUT.svg",
+       .help = "with --band: the predicted gain against the frequency,\n"
+               "the reference lens dashed",
+       .synopsis_line = 10,
+       .needs = {{"--band"}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kBandSvg},
       {.name = "--html",
        .value = "OUT.html",
        .help = "with --report: a self-contained design report page",

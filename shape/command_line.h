@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "band/frequency_band.h"
 #include "shape/files/usage_error.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/write/stl_writer.h"
@@ -34,6 +35,8 @@ enum class OutputFile {
   kCorrectedReport,
   kPattern,
   kPatternCsv,
+  kBandCsv,
+  kBandSvg,
   kHtml
 };
 
@@ -68,6 +71,9 @@ struct ShapeOptions {
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;
+  // The band of frequencies relative to the design frequency over which
+  // the run predicts the forward gain.
+  std::optional<band::FrequencyBand> band;
 
   // Whether the run makes `file`.
   bool makes(OutputFile file) const;

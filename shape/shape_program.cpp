@@ -8,8 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "band/band_prediction.h"
 #include "shape/command_line.h"
 #include "shape/files/output_set.h"
+#include "shape/lens/band_comparison.h"
+#include "shape/lens/band_info_figures.h"
 #include "shape/lens/design_warnings.h"
 #include "shape/lens/feed_option.h"
 #include "shape/lens/lens_annuli.h"
@@ -23,6 +26,8 @@
 #include "shape/read/report_reader.h"
 #include "shape/read/tor_reader.h"
 #include "shape/text/number_text.h"
+#include "shape/write/band_csv_writer.h"
+#include "shape/write/band_svg_writer.h"
 #include "shape/write/dxf_writer.h"
 #include "shape/write/html_report_writer.h"
 #include "shape/write/meep_writer.h"
@@ -91,13 +96,15 @@ struct Derived {
   Profile profile;
   std::optional<optics::Feed> feed;  // of the prediction
   std::optional<optics::Prediction> prediction;
-  std::vector<std::string> warnings;  // of the design, when it is predicted
+  std::optional<band::BandPrediction> band;  // with the prediction, of the band asked for
+  std::vector<std::string> warnings;         // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
   // The figures that --info prints, of which the design report lists the
   // lens's own, and the lenses that the pattern outputs compare.
   std::vector<Figure> lens_own_figures;
   std::vector<Figure> figures;
   std::optional<PatternComparison> comparison;
+  std::optional<BandComparison> band_comparison;
 };
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
@@ -108,6 +115,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
       prediction = optics::predict(*inputs.lens, *feed, table_angles);
+      if (options.band) band = band::predict_band(*inputs.lens, *feed, *options.band);
       warnings = design_warnings(*inputs.lens);
     }
     lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
@@ -122,7 +130,11 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
   if (options.makes(OutputFile::kMeep)) {
     meep_lens = MeepLens{options.corrected_steps ? "corrected" : "designed",
                          lens_annuli(profile, mesh.axis_offset, options.tor_path),
-                         mesh.permittivity, inputs.design->wavelength, std::string(mesh.unit.name)};
+                         mesh.permittivity,
+                         inputs.design->wavelength,
+                         std::string(mesh.unit.name),
+                         mesh.unit.metres,
+                         options.band};
   }
   if (options.info || options.makes(OutputFile::kHtml)) {
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
@@ -132,8 +144,16 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
           prediction_figures(*prediction, *feed, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
     }
+    if (band) {
+      const std::vector<Figure> banded = band_info_figures(*band, options.corrected_steps);
+      figures.insert(figures.end(), banded.begin(), banded.end());
+    }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
+  if (band) {
+    band_comparison = shape::band_comparison(*band, *prediction, *comparison,
+                                             inputs.design->wavelength * mesh.unit.metres);
+  }
 }
 
 // Writes output `file` of the run.
@@ -168,6 +188,12 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
       write_pattern_csv(
           out, *derived.comparison,
           options.angle_step_deg ? PatternRows::kAskedAngles : PatternRows::kPredictionGrid);
+      return;
+    case OutputFile::kBandCsv:
+      write_band_csv(out, *derived.band_comparison);
+      return;
+    case OutputFile::kBandSvg:
+      write_band_svg(out, *derived.band_comparison);
       return;
     case OutputFile::kHtml: {
       const auto* pattern = std::get_if<PatternFeed>(&options.feed);

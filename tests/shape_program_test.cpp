@@ -1027,7 +1027,8 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
             "report"},
            {{"worked.tor"},
             "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, "
-            "--corrected-report, --info, --pattern, --pattern-csv or --html"},
+            "--corrected-report, --info, --pattern, --pattern-csv, --band-csv, --band-svg or "
+            "--html"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {

@@ -4,15 +4,18 @@
 // grid with the angular order m = +1, fed at the feed point by a small
 // circularly polarised transverse dipole. The script prints the forward
 // gain and each plane's -3 dB width and first sidelobe, and writes the far
-// field's E- and H-plane cuts as CSV.
+// field's E- and H-plane cuts as CSV; or, over a band of frequencies from
+// one broadband run, the forward gain at each.
 // The script's text is meep_script.py, with the lens in place of its stand-in.
 #ifndef ZONELENS_SHAPE_WRITE_MEEP_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_MEEP_WRITER_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "band/frequency_band.h"
 #include "shape/lens/lens_annuli.h"
 
 namespace zonelens::shape {
@@ -23,7 +26,9 @@ struct MeepLens {
   std::vector<Annulus> zones;  // z from the feed point
   double permittivity;
   double wavelength;
-  std::string unit_name;  // how the script's comment names the unit
+  std::string unit_name;                    // how the script's comment names the unit
+  double unit_metres;                       // the unit's length, for the band's frequencies in GHz
+  std::optional<band::FrequencyBand> band;  // the script's default band, if any
 };
 
 // Writes the script for `lens`.

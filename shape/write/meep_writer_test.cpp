@@ -41,8 +41,13 @@ TEST(MeepWriter, DataBlockOfTheTwoZoneLens) {
   TorMesh mesh = two_zone_mesh("in");
   mesh.axis_offset = 2.0;
   const Profile profile = Profile::from_mesh(mesh, "lens.tor");
-  const std::string script = script_of(
-      {"designed", lens_annuli(profile, 2.0, "lens.tor"), mesh.permittivity, 0.0254, "in"});
+  const std::string script = script_of({"designed",
+                                        lens_annuli(profile, 2.0, "lens.tor"),
+                                        mesh.permittivity,
+                                        0.0254,
+                                        "in",
+                                        0.0254,
+                                        {}});
   EXPECT_TRUE(script.starts_with("#!/usr/bin/python3\n\"\"\"Full-wave check of a zoned"));
   EXPECT_EQ(block_of(script, "# The designed lens."),
             "# The designed lens. Lengths in in.\n"
@@ -67,7 +72,9 @@ TEST(MeepWriter, ZoneFiguresAsTheTorFileHoldsThem) {
                   {3.88100004196167, 5.5, 30.156999588012695, 31.599000930786133}},
                  2.55,
                  1.0,
-                 "mm"});
+                 "mm",
+                 0.001,
+                 {}});
   EXPECT_EQ(block_of(script, "ZONES = ["),
             "ZONES = [\n"
             "    (0, 3.881, 30, 31.757),\n"
@@ -81,7 +88,8 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
   // The script's source defines a stand-in lens between marker lines; the
   // written script defines only the written lens, between the imports and
   // the simulation's constants.
-  const std::string script = script_of({"corrected", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+  const std::string script =
+      script_of({"corrected", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001, {}});
   const auto count_of = [&](const std::string& text) {
     std::size_t count = 0;
     for (std::size_t at = script.find(text); at != std::string::npos;
@@ -100,7 +108,10 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
                {"BEGIN LENS", 0},
                {"END LENS", 0},
                {"\nimport meep as mp\n\n# The corrected lens. Lengths in mm.\n", 1},
-               {"    (0, 3, 10, 11.5),\n]\n\nAIR = 1.5 ", 1}};
+               {"    (0, 3, 10, 11.5),\n]\nUNIT_METRES = 0.001  # the length of one unit of the "
+                "lengths above\nBAND = None  # the default of --band: (LOW, HIGH, N), or None "
+                "for none\n\nAIR = 1.5 ",
+                1}};
   for (const auto& c : cases) EXPECT_EQ(count_of(c.text), c.count) << c.text;
 }
 
@@ -110,7 +121,7 @@ TEST(MeepWriter, PythonCompilesTheScript) {
       ::testing::TempDir() + "meep_writer_test_" + std::to_string(getpid()) + ".py";
   {
     std::ofstream file(path);
-    file << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+    file << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001, {}});
   }
   const std::string command =
       "/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' " + path;
@@ -214,8 +225,13 @@ TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
   std::filesystem::create_directories(directory);
   {
     std::ofstream script(directory + "/lens.py");
-    script << script_of(
-        {"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"});
+    script << script_of({"designed",
+                         {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}},
+                         2.5,
+                         1.0,
+                         "mm",
+                         0.001,
+                         {}});
     std::ofstream recorder(directory + "/meep.py");
     recorder << kPlacementRecorder;
   }
@@ -284,7 +300,7 @@ TEST(MeepWriter, TaperedFeedAloneWritesAFeedTable) {
   std::filesystem::create_directories(directory);
   {
     std::ofstream script(directory + "/lens.py");
-    script << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+    script << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001, {}});
     std::ofstream recorder(directory + "/meep.py");
     recorder << kPlacementRecorder;
   }
