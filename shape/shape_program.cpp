@@ -205,7 +205,8 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
               *derived.prediction, options.corrected_steps, *derived.comparison,
               FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
-              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});
+              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
+              derived.band_comparison ? &*derived.band_comparison : nullptr});
       return;
     }
   }

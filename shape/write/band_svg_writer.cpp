@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,16 @@ constexpr double kLineHeight = 18.0;
 constexpr double kSwatchLength = 28.0;
 constexpr double kLegendColumn = 340.0;
 constexpr double kLegendTop = 454.0;
+constexpr double kCaptionIndent = 24.0;
 
-// About this many ticks along each axis; the gain axis reaches from a whole
-// decibel above the highest gain down over the lowest, at least a few
-// decibels and at most some tens.
+// About this many ticks along each axis; the gain axis reaches from the
+// tick above the highest gain down over the lowest and the lens's
+// deepest mark, at least a few decibels and at most some tens.
 constexpr double kFrequencyTicks = 6.0;
 constexpr double kGainTicks = 6.0;
 constexpr double kLeastGainSpan = 4.0;
 constexpr double kGreatestGainSpan = 40.0;
+// The drops below the lens's peak that the plot marks, the deepest last.
 constexpr double kBandwidthDrops[] = {1.0, 3.0};
 
 constexpr std::string_view kMarkDashes = "2 3";
@@ -49,10 +52,13 @@ PlotAxes axes_for(const BandComparison& comparison) {
       lowest = std::min(lowest, gain);
     }
   }
-  const double top = std::floor(highest) + 1.0;
+  // The lens's marks below its peak stay on the axis.
+  const double lens_peak = *std::ranges::max_element(comparison.lens.curve->gain_dbi);
+  lowest = std::min(lowest, lens_peak - kBandwidthDrops[std::size(kBandwidthDrops) - 1]);
   const double tick =
-      round_number(std::clamp(top - lowest, kLeastGainSpan, kGreatestGainSpan) / kGainTicks,
+      round_number(std::clamp(highest - lowest, kLeastGainSpan, kGreatestGainSpan) / kGainTicks,
                    RoundNumberSide::kNotBelow);
+  const double top = std::floor(highest / tick) * tick + tick;
   const double span =
       std::ceil(std::clamp(top - lowest, kLeastGainSpan, kGreatestGainSpan) / tick) * tick;
   PlotAxes axes{kPlotArea, frequencies.back(), 0.0, top, span, tick};
@@ -108,26 +114,36 @@ void write_band_svg_element(std::ostream& out, const BandComparison& comparison)
   }
   put_legend(out, comparison);
 
-  std::vector<std::string> captions;
+  // Each caption a short line: the longest, of two widths beyond the
+  // band, stays within the drawing's width.
+  struct Caption {
+    double indent;
+    std::string text;
+  };
+  std::vector<Caption> captions;
   for (const BandLens* named : {&comparison.lens, &comparison.reference}) {
     const band::BandFigures figures = band::band_figures(frequencies, *named->curve);
-    captions.push_back(std::string(named->name) + ": peak " + fixed_text(figures.peak_gain_dbi, 2) +
-                       " dBi at " + fixed_text(figures.peak_frequency, 4) + ", 1 dB bandwidth " +
-                       bandwidth_text(figures.width_1db) + (figures.width_1db ? " %" : "") +
-                       ", 3 dB bandwidth " + bandwidth_text(figures.width_3db) +
-                       (figures.width_3db ? " %" : ""));
+    captions.push_back({0.0, std::string(named->name) + ": peak " +
+                                 fixed_text(figures.peak_gain_dbi, 2) + " dBi at " +
+                                 fixed_text(figures.peak_frequency, 4) +
+                                 " times the design frequency"});
+    captions.push_back({kCaptionIndent, "1 dB bandwidth " + bandwidth_text(figures.width_1db) +
+                                            (figures.width_1db ? " %" : "") + ", 3 dB bandwidth " +
+                                            bandwidth_text(figures.width_3db) +
+                                            (figures.width_3db ? " %" : "")});
   }
-  captions.push_back("Dotted: 1 dB and 3 dB below the " + std::string(comparison.lens.name) +
-                     "'s peak; " + std::to_string(frequencies.size()) + " frequencies from " +
-                     shortest_text(frequencies.front()) + " to " +
-                     shortest_text(frequencies.back()) + " times the design frequency");
-  if (comparison.design_frequency_ghz) {
-    captions.push_back("Design frequency " + significant_text(*comparison.design_frequency_ghz, 6) +
-                       " GHz");
-  }
+  captions.push_back(
+      {0.0, "Dotted: 1 dB and 3 dB below the peak of the " + std::string(comparison.lens.name)});
+  captions.push_back(
+      {0.0, std::to_string(frequencies.size()) + " frequencies from " +
+                shortest_text(frequencies.front()) + " to " + shortest_text(frequencies.back()) +
+                " times the design frequency" +
+                (comparison.design_frequency_ghz
+                     ? " of " + significant_text(*comparison.design_frequency_ghz, 6) + " GHz"
+                     : "")});
   double caption_y = kLegendTop + kLineHeight + 12.0;
-  for (const std::string& caption : captions) {
-    put_svg_text(out, kPlotArea.left, caption_y, caption);
+  for (const Caption& caption : captions) {
+    put_svg_text(out, kPlotArea.left + caption.indent, caption_y, caption.text);
     caption_y += kLineHeight;
   }
   out << "</svg>\n";

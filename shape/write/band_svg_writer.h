@@ -16,7 +16,7 @@ namespace zonelens::shape {
 
 // The size of the plot in user units (pixels in a browser).
 inline constexpr double kBandWidth = 760.0;
-inline constexpr double kBandHeight = 560.0;
+inline constexpr double kBandHeight = 592.0;
 
 // Writes the plot of `comparison` as an SVG file.
 void write_band_svg(std::ostream& out, const BandComparison& comparison);

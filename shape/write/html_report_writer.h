@@ -2,11 +2,13 @@
 // figures an engineer reads first, the two lenses of the prediction side
 // by side (the designer's steps and the steps of lambda/P): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step; then a red flag for each lens whose
+// sidelobes and the phase step, and with a band the peak gain in it, its
+// frequency and the 1 dB and 3 dB gain bandwidths; then a red flag for each lens whose
 // aperture efficiency is below 20 % and for each warning. Below them: the
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
-// pattern plot, the plot of the feed pattern used, the lens's figures, and
+// pattern plot, with a band the plot of the gain against frequency, the
+// plot of the feed pattern used, the lens's figures, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "optics/lens_prediction.h"
+#include "shape/lens/band_comparison.h"
 #include "shape/lens/lens_figures.h"
 #include "shape/lens/pattern_comparison.h"
 #include "shape/lens/profile.h"
@@ -45,7 +48,8 @@ struct DesignReport {
   PatternComparison comparison;
   FeedPlot feed;
   const std::vector<std::string>& warnings;
-  std::string_view maker;  // the program and version that made the page
+  std::string_view maker;      // the program and version that made the page
+  const BandComparison* band;  // the band predicted, or null for none
 };
 
 // Writes the page.

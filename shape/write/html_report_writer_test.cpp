@@ -43,11 +43,11 @@ struct TwoZoneDesign {
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0) const {
     std::ostringstream out;
-    write_html_report(
-        out,
-        DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
-                     prediction, corrected_first, pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0"});
+    write_html_report(out, DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale,
+                                        design, lens, figures, prediction, corrected_first,
+                                        pattern_comparison(prediction, corrected_first),
+                                        FeedPlot{feed, 24.0, feed_table_name}, warnings,
+                                        "zonelens-shape 1.0.0", nullptr});
     return out.str();
   }
 };
