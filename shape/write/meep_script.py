@@ -62,8 +62,8 @@ grows as the cube of the resolution; from 30 to 40 cells per wavelength the
 forward gain moves by up to about 0.25 dB.
 
 --frequency runs the pattern at F times the design frequency (default 1).
-With --band (by default the band the script was written with, if any) it
-writes no pattern but the forward gain at each frequency of the band, to
+With --band (by default the band the script was written with, if any, when
+--frequency is not given) it writes no pattern but the forward gain at each frequency of the band, to
 FILE (by default this script's name with -band.csv): a header row, then
 one row per frequency with the relative frequency, the frequency in GHz,
 the forward gain (dBi) and the aperture efficiency (%, the gain over that
@@ -148,15 +148,22 @@ def parse_arguments():
     parser.add_argument("--feed-taper-db", type=float,
                         help="with --feed tapered: dB below its peak at the lens rim "
                         "(default 10)")
-    parser.add_argument("--frequency", type=float, default=1.0,
+    parser.add_argument("--frequency", type=float,
                         help="the pattern's frequency relative to the design frequency "
                         "(default 1)")
-    parser.add_argument("--band", type=band_value, default=BAND,
+    parser.add_argument("--band", type=band_value,
                         help="LOW:HIGH:N: instead of the pattern, the forward gain at N "
                         "frequencies from LOW to HIGH (relative to the design frequency) "
                         "from one broadband run" +
-                        ("" if BAND is None else " (default %g:%g:%d)" % BAND))
+                        ("" if BAND is None else " (default %g:%g:%d, unless --frequency "
+                         "is given)" % BAND))
     arguments = parser.parse_args()
+    if arguments.band is not None and arguments.frequency is not None:
+        parser.error("give --frequency or --band, not both")
+    if arguments.frequency is None:
+        if arguments.band is None:
+            arguments.band = BAND
+        arguments.frequency = 1.0
     if not arguments.frequency > 0:
         parser.error("--frequency needs a relative frequency above 0")
     if arguments.resolution < 4:
@@ -174,8 +181,6 @@ def parse_arguments():
         if not arguments.feed_taper_db > obliquity_db:
             parser.error("--feed-taper-db needs more than the %.2f dB that the Huygens "
                          "source's own obliquity gives at the rim" % obliquity_db)
-    if arguments.band is not None and arguments.frequency != 1.0:
-        parser.error("give --frequency or --band, not both")
     if arguments.band is not None and arguments.feed == "tapered" and arguments.feed_only:
         parser.error("--band gives no tapered feed's table")
     if arguments.csv is None:
