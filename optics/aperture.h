@@ -28,7 +28,11 @@
 //
 // The quadrature takes each zone's rays on a rule fine enough for the
 // phase across the zone and, where the feed's pattern changes faster than
-// that, on panels of the pattern's own width.
+// that, on panels of the pattern's own width. The rays' paths, angles and
+// slabs do not depend on the wavelength: they are traced once, and a
+// wavelength then sets their phases and the slabs' transmission, so that a
+// band of frequencies reuses one tracing on the rule of its shortest
+// wavelength.
 //
 // The field is kept as quadrature samples of the two aperture integrals of
 // a body of revolution: the x-polarised field is a0(rho) + a2(rho) cos 2phi,
@@ -122,10 +126,10 @@ struct TracedRay {
 };
 
 // The rays through a lens from its feed, traced once for any wavelength:
-// the lens's geometry and the feed's pattern do not change with it. The
-// power bookkeeping of the feed's rays and the stand-in's level and slope
-// at the cone's edge are the wavelength's too; how far the far field takes
-// the stand-in (`stand_in.weight`, 0 here) is not.
+// the lens's geometry and the feed's pattern do not change with it, nor do
+// the power bookkeeping of the feed's rays or the stand-in's level and
+// slope at the cone's edge; how far the far field takes the stand-in does
+// (`stand_in.weight`, left 0 here).
 struct TracedRays {
   std::vector<TracedRay> rays;
   double plane_z = 0.0;
