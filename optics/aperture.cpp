@@ -57,16 +57,36 @@ SlabPath trace(double theta, double n, double feed_z, double aperture_z, double 
   return ray;
 }
 
-// The transmission of `ray`'s slab at `wavelength` in `plane` (power
-// basis) beyond one pass's phase, which the ray's path carries: the slab's
-// own phase along its normal is what one pass along the ray adds to the
-// path once the ray's shift across the slab is counted.
-std::complex<double> excess_transmission(const TracedRay& ray, double wavelength, Plane plane) {
+// The transmission of `ray`'s slab at `wavelength` (power basis) beyond
+// one pass's phase, which the ray's path carries, in both planes, of the
+// material of `loss_tangent` and of the same material without loss: the
+// slab's own phase along its normal is what one pass along the ray adds to
+// the path once the ray's shift across the slab is counted. The ray's path
+// is that of the lossless material; the loss's own delay and absorption go
+// with its transmission.
+struct ExcessTransmission {
+  std::complex<double> tm;  // E plane
+  std::complex<double> te;  // H plane
+  std::complex<double> lossless_tm;
+  std::complex<double> lossless_te;
+};
+
+ExcessTransmission excess_transmission(const TracedRay& ray, double wavelength,
+                                       double loss_tangent) {
   const double sin_t = ray.sin_theta / ray.index;
   const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
   const std::complex<double> one_pass =
       std::polar(1.0, -2.0 * std::numbers::pi * ray.index * ray.thickness * cos_t / wavelength);
-  return slab_transmission(ray.theta, ray.index, ray.thickness, wavelength, plane) / one_pass;
+  const auto excess = [&](Plane plane, double loss) {
+    return slab_transmission(ray.theta, ray.index, ray.thickness, wavelength, plane, loss) /
+           one_pass;
+  };
+  ExcessTransmission t;
+  t.lossless_te = excess(Plane::kH, 0.0);
+  t.lossless_tm = excess(Plane::kE, 0.0);
+  t.te = loss_tangent > 0.0 ? excess(Plane::kH, loss_tangent) : t.lossless_te;
+  t.tm = loss_tangent > 0.0 ? excess(Plane::kE, loss_tangent) : t.lossless_tm;
+  return t;
 }
 
 // 1 - cos theta, exact for small angles too.
@@ -85,20 +105,37 @@ double stand_in_weight(double range, double distance) {
   return share * share * (3.0 - 2.0 * share);
 }
 
+// e^{-j phase}: of a real phase as the lossless slab's, and of a complex
+// one, whose negative imaginary part is the loss's.
+std::complex<double> delay(double phase) { return std::polar(1.0, -phase); }
+std::complex<double> delay(std::complex<double> phase) {
+  return std::exp(std::complex<double>(0.0, -1.0) * phase);
+}
+
+// slab_transmission for the index `n`, real for a lossless material and
+// complex for a lossy one.
+template <typename Index>
+std::complex<double> slab_transmission_of(double theta, Index n, double thickness,
+                                          double wavelength, Plane plane) {
+  const double cos_i = std::cos(theta);
+  const Index sin_t = std::sin(theta) / n;
+  const Index cos_t = std::sqrt(1.0 - sin_t * sin_t);
+  // Both faces reflect r, of opposite signs from either side; each round
+  // trip inside the slab reflects twice and adds twice the one-pass phase.
+  const Index r = plane == Plane::kE ? (n * cos_i - cos_t) / (n * cos_i + cos_t)
+                                     : (cos_i - n * cos_t) / (cos_i + n * cos_t);
+  const std::complex<double> one_pass =
+      delay(2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
+  return (1.0 - r * r) * one_pass / (1.0 - r * r * one_pass * one_pass);
+}
+
 }  // namespace
 
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
-                                       Plane plane) {
-  const double cos_i = std::cos(theta);
-  const double sin_t = std::sin(theta) / n;
-  const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
-  // Both faces reflect r, of opposite signs from either side; each round
-  // trip inside the slab reflects twice and adds twice the one-pass phase.
-  const double r = plane == Plane::kE ? (n * cos_i - cos_t) / (n * cos_i + cos_t)
-                                      : (cos_i - n * cos_t) / (cos_i + n * cos_t);
-  const std::complex<double> one_pass =
-      std::polar(1.0, -2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
-  return (1.0 - r * r) * one_pass / (1.0 - r * r * one_pass * one_pass);
+                                       Plane plane, double loss_tangent) {
+  if (loss_tangent == 0.0) return slab_transmission_of(theta, n, thickness, wavelength, plane);
+  const std::complex<double> lossy_index = n * std::sqrt(std::complex<double>(1.0, -loss_tangent));
+  return slab_transmission_of(theta, lossy_index, thickness, wavelength, plane);
 }
 
 TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavelength) {
@@ -116,6 +153,7 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
   }
   const double rim = zones[zone_count].radius;
   traced.area = std::numbers::pi * rim * rim;
+  traced.loss_tangent = lens.loss_tangent;
   StandIn& stand_in = traced.stand_in;
   const double edge_sine = std::sin(traced.rim_angle);
   stand_in.level_e = feed_amplitude(feed, Plane::kE, traced.rim_angle);
@@ -257,10 +295,14 @@ Aperture illuminate(const TracedRays& traced, const Feed& feed, double wavelengt
   };
   for (const TracedRay& ray : traced.rays) {
     if (!ray.through_side) {
-      const std::complex<double> e = ray.feed_e * excess_transmission(ray, wavelength, Plane::kE);
-      const std::complex<double> h = ray.feed_h * excess_transmission(ray, wavelength, Plane::kH);
+      const ExcessTransmission slab = excess_transmission(ray, wavelength, traced.loss_tangent);
+      const std::complex<double> e = ray.feed_e * slab.tm;
+      const std::complex<double> h = ray.feed_h * slab.te;
       aperture.transmitted_power +=
           std::numbers::pi * ray.weight * ray.sin_theta * (std::norm(e) + std::norm(h));
+      aperture.lossless_transmitted_power +=
+          std::numbers::pi * ray.weight * ray.sin_theta *
+          (std::norm(ray.feed_e * slab.lossless_tm) + std::norm(ray.feed_h * slab.lossless_te));
       aperture.samples.push_back(
           sample(ray, ray.lens_radius, ray.lens_path, ray.lens_scale, ray.lens_area, e, h));
     }

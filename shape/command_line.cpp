@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "shape/lens/feed_offset.h"
 #include "shape/lens/feed_option.h"
 #include "shape/text/number_text.h"
 
@@ -79,6 +80,15 @@ void set_feed(ShapeOptions& options, std::string_view value) {
   }
 }
 
+void set_loss_tangent(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tangent = whole_number<double>(value);
+  if (!tangent || !(*tangent >= 0.0 && *tangent <= kGreatestLossTangent)) {
+    throw UsageError("--loss-tangent needs a number from 0 to " +
+                     shortest_text(kGreatestLossTangent) + ", not \"" + text(value) + "\"");
+  }
+  options.loss_tangent = *tangent;
+}
+
 void set_corrected_steps(ShapeOptions& options, std::string_view) {
   options.corrected_steps = true;
 }
@@ -98,6 +108,31 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
   options.angle_step_deg = *step;
 }
 
+// LOW:HIGH or LOW:HIGH:N, each read whole, N `default_count` when not
+// given; nothing where the value is not of that form.
+struct NumberRange {
+  double low;
+  double high;
+  int count;
+};
+
+std::optional<NumberRange> number_range(std::string_view value, int default_count) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = value.find(':', start);
+    parts.push_back(value.substr(start, colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+  const std::optional<double> low = whole_number<double>(parts[0]);
+  const std::optional<double> high = whole_number<double>(parts[1]);
+  const std::optional<int> count =
+      parts.size() == 3 ? whole_number<int>(parts[2]) : std::optional<int>(default_count);
+  if (!low || !high || !count) return std::nullopt;
+  return NumberRange{*low, *high, *count};
+}
+
 // The bands taken: up to ten times the design frequency (ten times the
 // rays of the design frequency's prediction) in up to 1001 frequencies.
 constexpr double kHighestBandFrequency = 10.0;
@@ -105,26 +140,42 @@ constexpr int kMostBandFrequencies = 1001;
 
 // LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH.
 void set_band(ShapeOptions& options, std::string_view value) {
-  const auto bad_value = [&] {
-    return UsageError("--band needs LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH <= " +
-                      shortest_text(kHighestBandFrequency) + " and N from 2 to " +
-                      std::to_string(kMostBandFrequencies) + " (default " +
-                      std::to_string(band::kDefaultBandCount) + "), not \"" + text(value) + "\"");
-  };
-  const std::size_t first = value.find(':');
-  if (first == std::string_view::npos) throw bad_value();
-  const std::size_t second = value.find(':', first + 1);
-  const std::optional<double> low = whole_number<double>(value.substr(0, first));
-  const std::optional<double> high = whole_number<double>(value.substr(
-      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
-  const std::optional<int> count = second == std::string_view::npos
-                                       ? band::kDefaultBandCount
-                                       : whole_number<int>(value.substr(second + 1));
-  if (!low || !high || !count || !(*low > 0.0 && *low < *high && *high <= kHighestBandFrequency) ||
-      *count < 2 || *count > kMostBandFrequencies) {
-    throw bad_value();
+  const std::optional<NumberRange> range = number_range(value, band::kDefaultBandCount);
+  if (!range ||
+      !(range->low > 0.0 && range->low < range->high && range->high <= kHighestBandFrequency) ||
+      range->count < 2 || range->count > kMostBandFrequencies) {
+    throw UsageError("--band needs LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH <= " +
+                     shortest_text(kHighestBandFrequency) + " and N from 2 to " +
+                     std::to_string(kMostBandFrequencies) + " (default " +
+                     std::to_string(band::kDefaultBandCount) + "), not \"" + text(value) + "\"");
   }
-  options.band = band::FrequencyBand{*low, *high, *count};
+  options.band = band::FrequencyBand{range->low, range->high, range->count};
+}
+
+void set_feed_offset(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> offset = whole_number<double>(value);
+  if (!offset || !std::isfinite(*offset)) {
+    throw UsageError(text(kFeedOffsetOption) +
+                     " needs a finite number in the tor file's length unit, not \"" + text(value) +
+                     "\"");
+  }
+  options.feed_offset = *offset;
+}
+
+// The most offsets a defocus sweep takes, each a prediction of both
+// lenses.
+constexpr int kMostDefocusSteps = 1001;
+
+void set_defocus(ShapeOptions& options, std::string_view value) {
+  const std::optional<NumberRange> range = number_range(value, feed_position::kDefaultDefocusSteps);
+  if (!range || !std::isfinite(range->low) || !std::isfinite(range->high) ||
+      !(range->low < range->high) || range->count < 2 || range->count > kMostDefocusSteps) {
+    throw UsageError(text(kDefocusOption) +
+                     " needs LOW:HIGH or LOW:HIGH:N, finite offsets LOW below HIGH and N from 2 "
+                     "to " +
+                     std::to_string(kMostDefocusSteps) + ", not \"" + text(value) + "\"");
+  }
+  options.defocus = feed_position::DefocusRange{range->low, range->high, range->count};
 }
 
 // Whether a run with `option` reads the report given: the figures do, and
@@ -321,6 +372,16 @@ std::span<const ShapeOption> shape_option_table() {
        .needs = kReportForThePrediction,
        .chooses_feed = true,
        .sets = set_feed<kFeedPatternOption>},
+      {.name = "--loss-tangent",
+       .value = "T",
+       .help = "with --report: the loss tangent of the lens material,\n"
+               "0 to " +
+               shortest_text(kGreatestLossTangent) +
+               " (default 0), for the prediction and as the\n"
+               "--meep script's default",
+       .synopsis_line = 5,
+       .needs = {{"--report"}, ", for the design's wavelength"},
+       .sets = set_loss_tangent},
       {.name = "--corrected-steps",
        .help = "with --report: every drawing, solid and geometry\n"
                "output shows the lens with steps of lambda/P",
@@ -375,14 +436,14 @@ std::span<const ShapeOption> shape_option_table() {
                ") from LOW to HIGH times the\n"
                "design frequency, for --info, --band-csv, --band-svg,\n"
                "--html and --meep",
-       .synopsis_line = 10,
+       .synopsis_line = 11,
        .needs = {{"--report"}, ": the band is relative to the design frequency in the report"},
        .sets = set_band},
       {.name = "--band-csv",
        .value = "OUT.csv",
        .help = "with --band: the predicted gain and efficiency against\n"
                "the frequency as a table",
-       .synopsis_line = 10,
+       .synopsis_line = 11,
        .needs = {{"--band"}, ""},
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kBandCsv},
@@ -390,7 +451,7 @@ std::span<const ShapeOption> shape_option_table() {
        .value = "OUT.svg",
        .help = "with --band: the predicted gain against the frequency,\n"
                "the reference lens dashed",
-       .synopsis_line = 10,
+       .synopsis_line = 11,
        .needs = {{"--band"}, ""},
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kBandSvg},
@@ -402,6 +463,35 @@ std::span<const ShapeOption> shape_option_table() {
        .needs_checked_first = true,
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kHtml},
+      {.name = kFeedOffsetOption,
+       .value = "DZ",
+       .help = "with --report: the feed DZ further from the lens than\n"
+               "the design's feed point (nearer when negative), in the\n"
+               "tor file's length unit, for every predicted figure and\n"
+               "output and for the --meep script; the feed's pattern\n"
+               "stays the one chosen at the feed point",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_feed_offset},
+      {.name = kDefocusOption,
+       .value = "LOW:HIGH[:N]",
+       .help = "with --report: the gain predicted with the feed at N\n"
+               "offsets from LOW to HIGH (default N " +
+               std::to_string(feed_position::kDefaultDefocusSteps) +
+               "), each as\n"
+               "--feed-offset takes it; --info and --html show each\n"
+               "lens's best offset and the gain there",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_defocus},
+      {.name = "--defocus-csv",
+       .value = "OUT.csv",
+       .help = "with --defocus: the offsets and each lens's gain as a\n"
+               "table",
+       .synopsis_line = 10,
+       .needs = {{kDefocusOption}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kDefocusCsv},
       {.name = "--density",
        .value = "G_PER_CM3",
        .help = "with --info: the mass for this density",

@@ -65,7 +65,6 @@ PlotAxes axes_for(const BandComparison& comparison) {
   axes.angle_min = frequencies.front();
   axes.angle_step = round_number((frequencies.back() - frequencies.front()) / kFrequencyTicks,
                                  RoundNumberSide::kNotBelow);
-  axes.angle_title = "Frequency / design frequency";
   return axes;
 }
 
@@ -104,7 +103,7 @@ void write_band_svg_element(std::ostream& out, const BandComparison& comparison)
   put_svg_text(
       out, kPlotArea.left, kTitleY,
       "Predicted forward gain of the " + std::string(comparison.lens.name) + " against frequency");
-  put_plot_frame(out, axes, "Forward gain (dBi)");
+  put_plot_frame(out, axes, "Forward gain (dBi)", "Frequency / design frequency");
   put_curve(out, axes, frequencies, comparison.reference.curve->gain_dbi, kReferenceStyle);
   put_curve(out, axes, frequencies, comparison.lens.curve->gain_dbi, kLensStyle);
   const band::BandFigures lens = band::band_figures(frequencies, *comparison.lens.curve);

@@ -8,7 +8,8 @@
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
 // pattern plot, with a band the plot of the gain against frequency, the
-// plot of the feed pattern used, the lens's figures, and
+// plot of the feed pattern used, the lens's figures, with a defocus sweep
+// its best feed offsets, its plot and its table, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
@@ -17,11 +18,13 @@
 #ifndef ZONELENS_SHAPE_WRITE_HTML_REPORT_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_HTML_REPORT_WRITER_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
 #include "optics/lens_prediction.h"
 #include "shape/lens/band_comparison.h"
 #include "shape/lens/lens_figures.h"
@@ -32,6 +35,14 @@
 #include "shape/write/feed_svg_writer.h"
 
 namespace zonelens::shape {
+
+// Where the prediction's feed lies, and the defocus sweep if one was asked
+// for; it holds a reference to the caller's sweep.
+struct FeedPosition {
+  std::optional<double> offset;  // from the design's feed point, away from the lens, when given
+  const std::vector<feed_position::DefocusPoint>& sweep;  // empty without a sweep
+  std::optional<feed_position::BestFoci> best;            // of the sweep
+};
 
 // What the page shows; it holds references to the caller's values.
 struct DesignReport {
@@ -48,7 +59,8 @@ struct DesignReport {
   PatternComparison comparison;
   FeedPlot feed;
   const std::vector<std::string>& warnings;
-  std::string_view maker;      // the program and version that made the page
+  std::string_view maker;  // the program and version that made the page
+  FeedPosition feed_position;
   const BandComparison* band;  // the band predicted, or null for none
 };
 

@@ -26,9 +26,13 @@ struct MeepLens {
   std::vector<Annulus> zones;  // z from the feed point
   double permittivity;
   double wavelength;
-  std::string unit_name;                    // how the script's comment names the unit
-  double unit_metres;                       // the unit's length, for the band's frequencies in GHz
-  std::optional<band::FrequencyBand> band;  // the script's default band, if any
+  std::string unit_name;  // how the script's comment names the unit
+  double unit_metres;     // the unit's length, for the band's frequencies in GHz
+  // The script's default feed position: this far from the feed point,
+  // away from the lens.
+  double feed_offset = 0.0;
+  double loss_tangent = 0.0;                  // of the lens material, the script's default
+  std::optional<band::FrequencyBand> band{};  // the script's default band, if any
 };
 
 // Writes the script for `lens`.

@@ -68,12 +68,12 @@ int step_decimals(double step) {
   return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
 }
 
-void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title) {
+void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title,
+                    std::string_view angle_title) {
   const PlotArea& area = axes.area;
   const int angle_decimals = step_decimals(axes.angle_step);
-  // The ticks at the whole steps from the left edge on.
-  const auto first_tick = static_cast<int>(std::ceil(axes.angle_min / axes.angle_step - 1e-9));
-  for (int i = first_tick; i * axes.angle_step <= axes.angle_max + 1e-9 * axes.angle_step; ++i) {
+  const int first = static_cast<int>(std::ceil(axes.angle_min / axes.angle_step - 1e-9));
+  for (int i = first; i * axes.angle_step <= axes.angle_max + 1e-9 * axes.angle_step; ++i) {
     const double angle = i * axes.angle_step;
     const double x = axes.x(angle);
     put_svg_line(out, x, area.top, x, area.bottom, kGridColour, 1);
@@ -92,8 +92,8 @@ void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view le
       << "\" width=\"" << svg_number(area.right - area.left) << "\" height=\""
       << svg_number(area.bottom - area.top) << "\" fill=\"none\" stroke=\"" << kInkColour
       << "\" stroke-width=\"1\"/>\n";
-  put_svg_text(out, (area.left + area.right) / 2.0, area.bottom + kTickLength + 38.0,
-               axes.angle_title, "middle");
+  put_svg_text(out, (area.left + area.right) / 2.0, area.bottom + kTickLength + 38.0, angle_title,
+               "middle");
   const double title_x = area.left - 52.0;
   const double title_y = (area.top + area.bottom) / 2.0;
   out << "  <text x=\"" << svg_number(title_x) << "\" y=\"" << svg_number(title_y)

@@ -1,9 +1,10 @@
 // The frame that zonelens-shape's plots of a level in dB against the angle
-// off the axis (or, for the band, against the frequency) share: the plot area, its grid, ticks and
-// tick labels, the two axis titles, and curves that stay told apart where they coincide: each curve
-// carries markers of its own shape and fill, placed at angles staggered from those of the other
-// curves, so that curves drawn one over the other still show every curve's markers. Every label
-// that the frame writes lies outside the plot area, where no curve runs.
+// off the axis share: the plot area, its grid, ticks and tick labels, the
+// two axis titles, and curves that stay told apart where they coincide:
+// each curve carries markers of its own shape and fill, placed at angles
+// staggered from those of the other curves, so that curves drawn one over
+// the other still show every curve's markers. Every label that the frame
+// writes lies outside the plot area, where no curve runs.
 #ifndef ZONELENS_SHAPE_WRITE_PLOT_FRAME_H_
 #define ZONELENS_SHAPE_WRITE_PLOT_FRAME_H_
 
@@ -34,10 +35,10 @@ struct PlotAxes {
   double level_top;   // dB at the top edge
   double level_span;  // dB from the top edge to the bottom one
   double level_tick;  // dB between the level ticks
-  // The left edge and the title below the plot: the axis for the band's
-  // plot, whose horizontal axis is the relative frequency.
+  // What the horizontal axis starts from at the left edge: an angle of 0
+  // but for a plot against another quantity, the ticks then on the
+  // multiples of angle_step from it.
   double angle_min = 0.0;
-  std::string_view angle_title = "Angle off axis (degrees)";
 
   double x(double angle) const;
   double level_bottom() const { return level_top - level_span; }
@@ -49,15 +50,20 @@ struct PlotAxes {
 // The decimals that a tick step of `step` needs.
 int step_decimals(double step);
 
+// The title below the plot of a level against the angle off the axis.
+inline constexpr std::string_view kAngleAxisTitle = "Angle off axis (degrees)";
+
 // The grid, the ticks and their labels, the frame, and the axis titles:
-// the axes' angle_title below and `level_title` along the left edge.
-void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title);
+// `angle_title` below and `level_title` along the left edge.
+void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title,
+                    std::string_view angle_title = kAngleAxisTitle);
 
 // The shape of a curve's markers.
 enum class MarkerShape { kCircle, kSquare };
 
 // How a curve is drawn: its stroke, and its markers, filled or hollow, at
-// (k + marker_phase) / kMarkersPerCurve of the plot's width.
+// the angles (k + marker_phase) / kMarkersPerCurve of the plot's width
+// from its left edge.
 struct CurveStyle {
   std::string_view colour;
   std::string_view width;   // the stroke width, as written
