@@ -139,7 +139,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
           feed_position::moved_feed(*inputs.lens, options.feed_offset.value_or(0.0));
       prediction = optics::predict(predicted, *feed, table_angles);
       if (options.band) band = band::predict_band(predicted, *feed, *options.band);
-      warnings = design_warnings(*inputs.lens);
+      warnings = design_warnings(*inputs.lens, *prediction);
       if (options.defocus) {
         defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
         best_foci = feed_position::best_foci(*inputs.lens, *feed, defocus_sweep);

@@ -74,12 +74,12 @@ forward gain moves by up to about 0.25 dB.
 --frequency runs the pattern at F times the design frequency (default 1).
 With --band (by default the band the script was written with, if any, when
 --frequency is not given) it writes no pattern but the forward gain at
-each frequency of the band, to FILE (by default this script's name with -band.csv): a header row, then
-one row per frequency with the relative frequency, the frequency in GHz,
-the forward gain (dBi) and the aperture efficiency (%, the gain over that
-of a uniform in-phase aperture of the lens's area), the columns named as
-zonelens-shape --band-csv names them for this lens, without the reference
-lens's columns.
+each frequency of the band, to FILE (by default this script's name with
+-band.csv): a header row, then one row per frequency with the relative
+frequency, the frequency in GHz, the forward gain (dBi) and the aperture
+efficiency (%, the gain over that of a uniform in-phase aperture of the
+lens's area), the columns named as zonelens-shape --band-csv names them
+for this lens, without the reference lens's columns.
 
 --grid-offset moves feed, lens and near-to-far box together along the axis
 by a fraction of a grid cell. Where feed and zone faces fall on the grid
