@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The full-wave band check, about two minutes: the small lens of the
+"""The full-wave band check, under a minute: the small lens of the
 small-lens check (designer's steps, dipole feed, 30 cells per wavelength)
 over a band of relative frequencies from one broadband run of its meep
 script, side by side with single-frequency runs at two of the band's
