@@ -14,6 +14,7 @@
 
 #include <span>
 
+#include "optics/aperture.h"
 #include "optics/feed.h"
 #include "optics/performance.h"
 #include "optics/zoned_lens.h"
@@ -47,6 +48,12 @@ PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed);
 // The figures of `lens` alone, as predict_figures() gives them for the
 // lens as designed: for a caller that builds the other lens itself.
 PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed);
+
+// The forward gain and efficiency of the lens whose rays `rays` are, lit
+// by `feed` at `wavelength` with the lens's geometry as it stands: at the
+// lens's own wavelength and on its rule, those of predict_figures to the
+// last bit.
+ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength);
 
 }  // namespace zonelens::optics
 

@@ -17,11 +17,12 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made four times: for the worked example, for its corrected lens
+The page is made five times: for the worked example, for its corrected lens
 drawn three times stretched, for the worked example with its feed moved
-and a defocus sweep, whose plot is a fourth drawing, and for the worked
-example with tolerances, whose histogram of the samples' gains (bars, no
-curves) follows the pattern plot.
+and a defocus sweep, whose plot is a fourth drawing, for the worked example
+with a band (its plot of the gain against frequency a fourth drawing after
+the pattern's), and for the worked example with tolerances, whose histogram
+of the samples' gains (bars, no curves) follows the pattern plot.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -55,10 +56,12 @@ E_PLANE = (0x1C, 0x7E, 0xD6)
 
 # The drawings of a page, in their order: each one's name, a colour it
 # shows, and whether it draws curves. A page with a defocus sweep adds its
-# plot; a page with tolerances the histogram of the samples' gains, which
-# has bars alone.
+# plot; a page with a band has its plot after the pattern's; a page with
+# tolerances the histogram of the samples' gains there, which has bars
+# alone.
 DRAWINGS = (("profile", LENS_FILL, True), ("pattern", E_PLANE, True), ("feed", E_PLANE, True))
 DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE, True),)
+BAND_DRAWINGS = DRAWINGS[:2] + (("band", E_PLANE, True),) + DRAWINGS[2:]
 TOLERANCE_DRAWINGS = DRAWINGS[:2] + (("histogram", E_PLANE, False),) + DRAWINGS[2:]
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
@@ -375,12 +378,16 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
                     "--defocus", "-3:3", "--html", "defocus.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--band", "0.9:1.1",
+                    "--html", "band.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--permittivity-tolerance",
                     "0.05", "--surface-tolerance", "0.02", "--html", "tolerances.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     return [(os.path.join(scratch, name), drawings) for name, drawings in
             (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
-             ("defocus.html", DEFOCUS_DRAWINGS), ("tolerances.html", TOLERANCE_DRAWINGS))]
+             ("defocus.html", DEFOCUS_DRAWINGS), ("band.html", BAND_DRAWINGS),
+             ("tolerances.html", TOLERANCE_DRAWINGS))]
 
 
 def check_page(browser, path, drawings):

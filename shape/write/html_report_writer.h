@@ -2,12 +2,14 @@
 // figures an engineer reads first, the two lenses of the prediction side
 // by side (the designer's steps and the steps of lambda/P): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step, and with tolerances the gains of the
-// samples of each lens as it might be built; then a red flag for each lens
-// whose aperture efficiency is below 20 % and for each warning. Below them:
-// the design's inputs and the derived values of the lens drawn, the profile
-// drawing with the feed point and the focal distance, the predicted
-// pattern plot, with tolerances the histogram of the samples' gains, the
+// sidelobes and the phase step, with a band the peak gain in it, its
+// frequency and the 1 dB and 3 dB gain bandwidths, and with tolerances the
+// gains of the samples of each lens as it might be built; then a red flag
+// for each lens whose aperture efficiency is below 20 % and for each
+// warning. Below them: the design's inputs and the derived values of the
+// lens drawn, the profile drawing with the feed point and the focal
+// distance, the predicted pattern plot, with a band the plot of the gain
+// against frequency, with tolerances the histogram of the samples' gains, the
 // plot of the feed pattern used, the lens's figures, with a defocus sweep
 // its best feed offsets, its plot and its table, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
@@ -26,6 +28,7 @@
 
 #include "feed_position/defocus_sweep.h"
 #include "optics/lens_prediction.h"
+#include "shape/lens/band_comparison.h"
 #include "shape/lens/lens_figures.h"
 #include "shape/lens/lens_tolerances.h"
 #include "shape/lens/pattern_comparison.h"
@@ -61,6 +64,7 @@ struct DesignReport {
   const std::vector<std::string>& warnings;
   std::string_view maker;  // the program and version that made the page
   FeedPosition feed_position;
+  const BandComparison* band;  // the band predicted, or null for none
   // The samples of the lens as it might be built, when a tolerance is
   // given: their figures join the headline table, and their histogram
   // follows the predicted pattern.
