@@ -51,13 +51,18 @@ void set_density(ShapeOptions& options, std::string_view value) {
   options.density = *density;
 }
 
-void set_segments(ShapeOptions& options, std::string_view value) {
-  const std::optional<int> segments = whole_number<int>(value);
-  if (!segments || *segments < kMinSegments || *segments > kMaxSegments) {
-    throw UsageError("--segments needs a whole number from " + std::to_string(kMinSegments) +
-                     " to " + std::to_string(kMaxSegments) + ", not \"" + text(value) + "\"");
+// Reads a whole number from `least` to `greatest` for `option`.
+int whole_number_in(std::string_view option, std::string_view value, int least, int greatest) {
+  const std::optional<int> number = whole_number<int>(value);
+  if (!number || *number < least || *number > greatest) {
+    throw UsageError(text(option) + " needs a whole number from " + std::to_string(least) + " to " +
+                     std::to_string(greatest) + ", not \"" + text(value) + "\"");
   }
-  options.segments = *segments;
+  return *number;
+}
+
+void set_segments(ShapeOptions& options, std::string_view value) {
+  options.segments = whole_number_in("--segments", value, kMinSegments, kMaxSegments);
 }
 
 void set_svg_axial_scale(ShapeOptions& options, std::string_view value) {
@@ -97,6 +102,36 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
   }
   options.angle_step_deg = *step;
 }
+
+void set_full_wave(ShapeOptions& options, std::string_view value) {
+  struct Choice {
+    std::string_view name;
+    FullWaveChoice choice;
+  };
+  static constexpr Choice kChoices[] = {{"designed", FullWaveChoice::kDesigned},
+                                        {"corrected", FullWaveChoice::kCorrected},
+                                        {"both", FullWaveChoice::kBoth},
+                                        {"feed", FullWaveChoice::kFeedAlone}};
+  const auto found = std::ranges::find(kChoices, value, &Choice::name);
+  if (found == std::end(kChoices)) {
+    throw UsageError("--full-wave needs designed, corrected, both or feed, not \"" + text(value) +
+                     "\"");
+  }
+  options.full_wave = found->choice;
+}
+
+void set_full_wave_processes(ShapeOptions& options, std::string_view value) {
+  options.full_wave_processes =
+      whole_number_in("--full-wave-processes", value, 1, kGreatestFullWaveProcesses);
+}
+
+void set_resolution(ShapeOptions& options, std::string_view value) {
+  options.resolution =
+      whole_number_in("--resolution", value, kLeastResolution, kGreatestResolution);
+}
+
+// The outputs that show what a full-wave run measures.
+constexpr std::string_view kFullWaveShownBy[] = {"--info", "--pattern", "--pattern-csv", "--html"};
 
 // Whether a run with `option` reads the report given: the figures do, and
 // so does every option that needs it.
@@ -368,6 +403,34 @@ std::span<const ShapeOption> shape_option_table() {
        .synopsis_line = 5,
        .needs = {{"--svg", "--html"}, ""},
        .sets = set_svg_axial_scale},
+      {.name = "--full-wave",
+       .value = "LENS",
+       .help = "with --report: run meep on the lens (designed,\n"
+               "corrected: steps of lambda/P, both, or feed: the\n"
+               "feed alone) and put its gain, beamwidths and\n"
+               "sidelobes beside the prediction in --info,\n"
+               "--pattern, --pattern-csv and --html; the meep log\n"
+               "is kept as TOR-LENS.meep.log here if the run fails",
+       .synopsis_line = 10,
+       .needs = {{"--report"},
+                 ": the full-wave run takes the wavelength from the designer's "
+                 "report"},
+       .sets = set_full_wave},
+      {.name = "--full-wave-processes",
+       .value = "N",
+       .help = "with --full-wave: N processes under mpirun (needs\n"
+               "meep's MPI build, python3-meep-openmpi; default 1)",
+       .synopsis_line = 10,
+       .needs = {{"--full-wave"}, ""},
+       .sets = set_full_wave_processes},
+      {.name = "--resolution",
+       .value = "N",
+       .help = "with --full-wave: grid cells per wavelength, " + std::to_string(kLeastResolution) +
+               " to " + std::to_string(kGreatestResolution) + "\n(default " +
+               std::to_string(kDefaultResolution) + "; the time grows as its cube)",
+       .synopsis_line = 10,
+       .needs = {{"--full-wave"}, ""},
+       .sets = set_resolution},
       {.name = "--help", .help = "show this help and exit", .sets = CommandLine::Action::kHelp},
       {.name = "--version",
        .help = "show the version and exit",
@@ -444,6 +507,12 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
   }
   if (!makes_any) throw UsageError("nothing to make: give " + alternatives(products));
+  if (options.full_wave && std::ranges::none_of(kFullWaveShownBy, [&](std::string_view name) {
+        return given[std::ranges::find(table, name, &ShapeOption::name) - table.begin()];
+      })) {
+    throw UsageError("--full-wave needs " + alternatives(kFullWaveShownBy) +
+                     ", to show what it measures");
+  }
 
   for (std::size_t index = 0; index < table.size(); ++index) {
     if (!given[index]) continue;

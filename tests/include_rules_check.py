@@ -28,9 +28,12 @@ ALLOWED = {
     "shape/lens": ["textio/format", "formats", "optics", "shape/text", "shape/read"],
     "shape/write": ["textio/format", "formats", "optics", "shape/text", "shape/read", "shape/lens"],
     "shape/files": [],
+    "shape/fullwave": [
+        "formats", "optics", "shape/text", "shape/read", "shape/lens", "shape/write", "shape/files",
+    ],
     "shape": [
         "textio/format", "formats", "optics", "shape/text", "shape/read", "shape/lens",
-        "shape/write", "shape/files",
+        "shape/write", "shape/files", "shape/fullwave",
     ],
     # The explorer shares zonelens-shape's lens, readers, text and files,
     # never its program.
@@ -48,7 +51,8 @@ NEVER = [
     (("shape", "optics", "explore"), "design"),
     (("shape", "optics", "explore"), "dialogue"),
     (("shape", "optics", "explore"), "driver"),
-    (("shape/write", "shape/lens", "shape/read", "shape/text"), "shape/command_line.h"),
+    (("shape/write", "shape/lens", "shape/read", "shape/text", "shape/fullwave"),
+     "shape/command_line.h"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

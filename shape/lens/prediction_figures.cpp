@@ -9,10 +9,6 @@
 namespace zonelens::shape {
 namespace {
 
-// How the figures name the two lenses.
-constexpr std::string_view kDesignedName = "designer's steps";
-constexpr std::string_view kIdealName = "lambda/P steps";
-
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
 
 // A sidelobe level, or "none" when the cut has no sidelobe.
@@ -46,8 +42,8 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
     std::string_view name;
     const optics::LensPerformance* performance;
   };
-  const Lens designed{kDesignedName, &prediction.designed};
-  const Lens ideal{kIdealName, &prediction.ideal_step};
+  const Lens designed{kDesignedStepsName, &prediction.designed};
+  const Lens ideal{kIdealStepsName, &prediction.ideal_step};
   const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
   // Each figure for both lenses, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {

@@ -7,12 +7,17 @@
 #ifndef ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 #define ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 
+#include <string_view>
 #include <vector>
 
 #include "optics/lens_prediction.h"
 #include "shape/lens/lens_figures.h"
 
 namespace zonelens::shape {
+
+// How the figures name the two lenses.
+inline constexpr std::string_view kDesignedStepsName = "designer's steps";
+inline constexpr std::string_view kIdealStepsName = "lambda/P steps";
 
 // The figures of `prediction` for `feed`; `corrected_first` puts the lens
 // of lambda/P steps before the designer's.
