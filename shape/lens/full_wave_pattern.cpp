@@ -7,13 +7,6 @@
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
-namespace {
-
-// The meep script prints its figures to hundredths.
-constexpr int kScriptDecimals = 2;
-
-}  // namespace
-
 std::string_view subject_key(FullWaveSubject subject) {
   switch (subject) {
     case FullWaveSubject::kDesigned:
@@ -68,23 +61,23 @@ std::vector<Figure> full_wave_figures(const std::vector<FullWavePattern>& patter
       "grid", [](const FullWavePattern& p) { return std::to_string(p.resolution); },
       "cells per wavelength");
   each(
-      "gain", [](const FullWavePattern& p) { return fixed_text(p.gain_dbi, kScriptDecimals); },
+      "gain", [](const FullWavePattern& p) { return fixed_text(p.gain_dbi, kFullWaveDecimals); },
       "dBi");
   each(
       "-3 dB beamwidth, E plane",
-      [&](const FullWavePattern& p) { return optional_text(p.e_width_deg, kScriptDecimals); },
+      [&](const FullWavePattern& p) { return optional_text(p.e_width_deg, kFullWaveDecimals); },
       "deg");
   each(
       "-3 dB beamwidth, H plane",
-      [&](const FullWavePattern& p) { return optional_text(p.h_width_deg, kScriptDecimals); },
+      [&](const FullWavePattern& p) { return optional_text(p.h_width_deg, kFullWaveDecimals); },
       "deg");
   each(
       "first sidelobe, E plane",
-      [&](const FullWavePattern& p) { return optional_text(p.e_sidelobe_db, kScriptDecimals); },
+      [&](const FullWavePattern& p) { return optional_text(p.e_sidelobe_db, kFullWaveDecimals); },
       "dB");
   each(
       "first sidelobe, H plane",
-      [&](const FullWavePattern& p) { return optional_text(p.h_sidelobe_db, kScriptDecimals); },
+      [&](const FullWavePattern& p) { return optional_text(p.h_sidelobe_db, kFullWaveDecimals); },
       "dB");
   return figures;
 }

@@ -26,6 +26,10 @@ std::string_view subject_key(FullWaveSubject subject);
 // alone".
 std::string_view subject_name(FullWaveSubject subject);
 
+// The meep script prints its figures to hundredths, and the outputs show
+// them so.
+inline constexpr int kFullWaveDecimals = 2;
+
 struct FullWavePattern {
   FullWaveSubject subject = FullWaveSubject::kDesigned;
   int resolution = 0;  // grid cells per wavelength

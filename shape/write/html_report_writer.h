@@ -2,7 +2,8 @@
 // figures an engineer reads first, the two lenses of the prediction side
 // by side (the designer's steps and the steps of lambda/P): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step; then a red flag for each lens whose
+// sidelobes and the phase step, and beside them what full-wave runs
+// measured; then a red flag for each lens whose
 // aperture efficiency is below 20 % and for each warning. Below them: the
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
