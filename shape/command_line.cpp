@@ -118,6 +118,10 @@ void set_full_wave(ShapeOptions& options, std::string_view value) {
                      "\"");
   }
   options.full_wave = found->choice;
+  // What the run measures is listed beside the prediction, as --info
+  // lists it.
+  options.info = true;
+  options.predicts = true;
 }
 
 void set_full_wave_processes(ShapeOptions& options, std::string_view value) {
@@ -129,9 +133,6 @@ void set_resolution(ShapeOptions& options, std::string_view value) {
   options.resolution =
       whole_number_in("--resolution", value, kLeastResolution, kGreatestResolution);
 }
-
-// The outputs that show what a full-wave run measures.
-constexpr std::string_view kFullWaveShownBy[] = {"--info", "--pattern", "--pattern-csv", "--html"};
 
 // Whether a run with `option` reads the report given: the figures do, and
 // so does every option that needs it.
@@ -407,9 +408,9 @@ std::span<const ShapeOption> shape_option_table() {
        .value = "LENS",
        .help = "with --report: run meep on the lens (designed,\n"
                "corrected: steps of lambda/P, both, or feed: the\n"
-               "feed alone) and put its gain, beamwidths and\n"
-               "sidelobes beside the prediction in --info,\n"
-               "--pattern, --pattern-csv and --html; the meep log\n"
+               "feed alone) and list its gain, beamwidths and\n"
+               "sidelobes beside the prediction as --info does, and\n"
+               "in --pattern, --pattern-csv and --html; the meep log\n"
                "is kept as TOR-LENS.meep.log here if the run fails",
        .synopsis_line = 10,
        .needs = {{"--report"},
@@ -507,12 +508,6 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
   }
   if (!makes_any) throw UsageError("nothing to make: give " + alternatives(products));
-  if (options.full_wave && std::ranges::none_of(kFullWaveShownBy, [&](std::string_view name) {
-        return given[std::ranges::find(table, name, &ShapeOption::name) - table.begin()];
-      })) {
-    throw UsageError("--full-wave needs " + alternatives(kFullWaveShownBy) +
-                     ", to show what it measures");
-  }
 
   for (std::size_t index = 0; index < table.size(); ++index) {
     if (!given[index]) continue;
@@ -533,8 +528,9 @@ std::string help_text() {
   help += "Reads a tor file exported by zonelens and makes from it:\n";
   for (const ShapeOption& option : table) help += listing_of(option);
   return help +
-         "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
-         "written, 2 a usage error.\n";
+         "Exit status: 0 done, 1 a bad input file, an output that cannot be\n"
+         "written or a failed full-wave run, 2 a usage error, 128+N a\n"
+         "full-wave run ended by signal N.\n";
 }
 
 }  // namespace zonelens::shape

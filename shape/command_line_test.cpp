@@ -245,6 +245,7 @@ TEST(CommandLine, HelpText) {
             "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
             "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
             "                      [--corrected-report OUT.txt] [--angle-step DEG]\n"
+            "                      [--full-wave LENS] [--full-wave-processes N] [--resolution N]\n"
             "Reads a tor file exported by zonelens and makes from it:\n"
             "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
             "                       the feed point and the focal distance\n"
@@ -284,10 +285,21 @@ TEST(CommandLine, HelpText) {
             "                       a chord error below 0.1% of the diameter)\n"
             "  --svg-axial-scale K  with --svg or --html: draw the axial direction K times\n"
             "                       stretched, for thin lenses\n"
+            "  --full-wave LENS     with --report: run meep on the lens (designed,\n"
+            "                       corrected: steps of lambda/P, both, or feed: the\n"
+            "                       feed alone) and list its gain, beamwidths and\n"
+            "                       sidelobes beside the prediction as --info does, and\n"
+            "                       in --pattern, --pattern-csv and --html; the meep log\n"
+            "                       is kept as TOR-LENS.meep.log here if the run fails\n"
+            "  --full-wave-processes N  with --full-wave: N processes under mpirun (needs\n"
+            "                       meep's MPI build, python3-meep-openmpi; default 1)\n"
+            "  --resolution N       with --full-wave: grid cells per wavelength, 10 to 150\n"
+            "                       (default 30; the time grows as its cube)\n"
             "  --help               show this help and exit\n"
             "  --version            show the version and exit\n"
-            "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
-            "written, 2 a usage error.\n");
+            "Exit status: 0 done, 1 a bad input file, an output that cannot be\n"
+            "written or a failed full-wave run, 2 a usage error, 128+N a\n"
+            "full-wave run ended by signal N.\n");
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -427,8 +439,11 @@ TEST(CommandLine, UsageErrors) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},  {"--segments", "64"}, {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"}, {"--feed-q", "2,3"},  {"--angle-step", "0.5"}};
+      {"--density", "1.05"},      {"--segments", "64"},
+      {"--svg-axial-scale", "2"}, {"--feed-taper", "12"},
+      {"--feed-q", "2,3"},        {"--angle-step", "0.5"},
+      {"--full-wave", "both"},    {"--full-wave-processes", "2"},
+      {"--resolution", "40"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -514,7 +529,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 15);
+  EXPECT_EQ(options_with_needs, 18);
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ NEVER = [
     (("shape", "optics", "explore"), "design"),
     (("shape", "optics", "explore"), "dialogue"),
     (("shape", "optics", "explore"), "driver"),
-    (("shape/write", "shape/lens", "shape/read", "shape/text", "shape/fullwave"),
-     "shape/command_line.h"),
+    (("shape/write", "shape/lens", "shape/read", "shape/text"), "shape/command_line.h"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,6 +1,7 @@
 #include "shape/fullwave/script_output.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -22,11 +23,14 @@ std::vector<std::string_view> lines_of(std::string_view printed) {
   return lines;
 }
 
+// A finite number, the whole of `value`.
 std::optional<double> number(std::string_view value) {
   double result = 0.0;
   const std::from_chars_result read =
       std::from_chars(value.data(), value.data() + value.size(), result);
-  if (read.ec != std::errc() || read.ptr != value.data() + value.size()) return std::nullopt;
+  if (read.ec != std::errc() || read.ptr != value.data() + value.size() || !std::isfinite(result)) {
+    return std::nullopt;
+  }
   return result;
 }
 
