@@ -227,7 +227,7 @@ void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> meas
   const int resolution = measured.front().resolution;
   if (lenses[0] || lenses[1]) {
     for (const Row& row : kRows) {
-      out << "<tr class=\"full-wave\"><td>" << row.label << "</td>";
+      out << "<tr><td>" << row.label << "</td>";
       for (const FullWavePattern* lens : lenses) {
         out << "<td class=\"number\">" << (lens ? row.value(*lens) : "not run") << "</td>";
       }
@@ -235,11 +235,11 @@ void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> meas
     }
   }
   if (const FullWavePattern* feed = run_of(FullWaveSubject::kFeedAlone)) {
-    out << "<tr class=\"full-wave\"><td>Full-wave gain of the feed alone</td><td "
+    out << "<tr><td>Full-wave gain of the feed alone</td><td "
            "class=\"number\">"
         << kRows[0].value(*feed) << "</td><td></td><td>dBi</td></tr>\n";
   }
-  out << "<tr class=\"full-wave\"><td>Full-wave grid</td><td class=\"number\">" << resolution
+  out << "<tr><td>Full-wave grid</td><td class=\"number\">" << resolution
       << "</td><td></td><td>cells per &lambda;</td></tr>\n";
 }
 

@@ -172,6 +172,40 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
   }
 }
 
+// What full-wave runs measured, in the lenses' columns beside the
+// prediction: "not run" for a lens without a run, and the feed alone's
+// gain in a row of its own.
+TEST(HtmlReportWriter, FullWaveRowsBesideThePrediction) {
+  const TwoZoneDesign design;
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kFeedAlone;
+  runs[1].gain_dbi = 1.72;
+  PatternComparison comparison = pattern_comparison(design.prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{"lens.tor", "r.txt", design.mesh, design.profile, 1.0, design.design,
+                        design.lens, design.figures, design.prediction, false, comparison,
+                        FeedPlot{design.feed, 24.0, ""}, design.warnings, "maker"});
+  const std::string page = out.str();
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  ASSERT_NE(phase, std::string::npos);
+  for (const char* row : {
+           "<tr><td>Full-wave gain</td><td class=\"number\">37.50</td><td class=\"number\">"
+           "not run</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave &minus;3 dB width, H plane</td><td class=\"number\">2.10</td>",
+           "<tr><td>Full-wave first sidelobe, E plane</td><td class=\"number\">-18.00</td>",
+           "<tr><td>Full-wave first sidelobe, H plane</td><td class=\"number\">none</td>",
+           "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">1.72</td><td>"
+           "</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave grid</td><td class=\"number\">30</td><td></td><td>cells per "
+           "&lambda;</td></tr>\n</tbody>",
+       }) {
+    EXPECT_NE(page.find(row, phase), std::string::npos) << row;
+  }
+  EXPECT_EQ(TwoZoneDesign().page().find("Full-wave"), std::string::npos);
+}
+
 // An aperture efficiency below 20 % is flagged in its cell and in the
 // flags, and each warning is a flag; 20 % itself is not.
 TEST(HtmlReportWriter, FlagsForLowEfficiencyAndWarnings) {
