@@ -177,6 +177,37 @@ TEST(CommandLine, FeedsAndCorrectedSteps) {
   EXPECT_FALSE(corrected.info);
 }
 
+// --full-wave's runs, grid and processes, and the figures it lists beside
+// the prediction, whichever output it goes with.
+TEST(CommandLine, FullWave) {
+  struct Case {
+    std::string_view lens;
+    FullWaveChoice expected;
+  };
+  for (const Case& c :
+       {Case{"designed", FullWaveChoice::kDesigned}, Case{"corrected", FullWaveChoice::kCorrected},
+        Case{"both", FullWaveChoice::kBoth}, Case{"feed", FullWaveChoice::kFeedAlone}}) {
+    const ShapeOptions options =
+        parse({"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--full-wave", c.lens})
+            .options;
+    EXPECT_EQ(options.full_wave, c.expected) << c.lens;
+    EXPECT_TRUE(options.info) << c.lens;
+    EXPECT_TRUE(options.predicts) << c.lens;
+    EXPECT_TRUE(options.reads_report) << c.lens;
+    EXPECT_EQ(options.resolution, kDefaultResolution);
+    EXPECT_EQ(options.full_wave_processes, 1);
+  }
+  EXPECT_EQ(kDefaultResolution, 30);
+  const ShapeOptions finer =
+      parse({"lens.tor", "--svg", "l.svg", "--report", "r.txt", "--full-wave=both",
+             "--resolution=40", "--full-wave-processes", "4"})
+          .options;
+  EXPECT_EQ(finer.resolution, 40);
+  EXPECT_EQ(finer.full_wave_processes, 4);
+  EXPECT_TRUE(finer.info);
+  EXPECT_FALSE(parse({"lens.tor", "--info", "--report", "r.txt"}).options.full_wave);
+}
+
 // One feed at most: any two of them are refused, after the tor file, the
 // options' values and repeats, the prediction outputs' need of the report
 // and --meep's, and before the feeds' own need of the report.
@@ -429,6 +460,24 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--stl", "a", "--segments", "8.5"},
        "--segments needs a whole number from 3 to 10000, not \"8.5\""},
       {{"", "--info"}, "the tor file's name is empty"},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "lens"},
+       "--full-wave needs designed, corrected, both or feed, not \"lens\""},
+      {{"lens.tor", "--info", "--full-wave", "both"},
+       "--full-wave needs --report: the full-wave run takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--report", "r", "--full-wave", "both"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
+       "--info, --pattern, --pattern-csv or --html"},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "9"},
+       "--resolution needs a whole number from 10 to 150, not \"9\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "30.5"},
+       "--resolution needs a whole number from 10 to 150, not \"30.5\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "151"},
+       "--resolution needs a whole number from 10 to 150, not \"151\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--full-wave-processes", "0"},
+       "--full-wave-processes needs a whole number from 1 to 64, not \"0\""},
+      {{"lens.tor", "--info", "--report", "r", "--resolution", "40"},
+       "--resolution needs --full-wave"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
