@@ -27,7 +27,8 @@ constexpr double kStepsPerCellTime = 2.0;
 // 0.75 to 1.35 times the time this rate gives them.
 constexpr double kCorpusCellStepsPerSecond = 6.1e6;
 constexpr std::string_view kCorpusSpread =
-    "nine in ten runs of the full-wave corpus took 0.75 to 1.35 times their estimate";
+    "nine in ten runs of the full-wave corpus, on a busy machine, took 0.75 to 1.35 times their "
+    "estimate; an idle one is faster";
 
 // "about 70 s", or "about 16 minutes" beyond two minutes, to two digits.
 std::string duration_text(double seconds) {

@@ -49,7 +49,8 @@ TEST(FullWaveEstimate, TheLineTellsTheGridTimeAndSpread) {
   const std::string line = estimate_text({257, 683, 2630}, 1);
   EXPECT_EQ(line,
             "257 x 683 cells, at least 2630 time steps: about 76 s (nine in ten runs of the "
-            "full-wave corpus took 0.75 to 1.35 times their estimate)");
+            "full-wave corpus, on a busy machine, took 0.75 to 1.35 times their estimate; an idle "
+            "one is faster)");
   EXPECT_NE(estimate_text({1000, 1000, 1098}, 1).find(": about 3.0 minutes ("), std::string::npos);
   EXPECT_NE(estimate_text({257, 683, 2630}, 4)
                 .find(": about 76 s of processor time, about 19 s on 4 processes ("),
