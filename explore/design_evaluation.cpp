@@ -98,6 +98,7 @@ DesignRow evaluate_design(const zones::Answers& answers, const ExploreOptions& o
   optics::ZonedLens lens;
   try {
     lens = shape::zoned_lens(reported_design(answers, layout), mesh, "");
+    lens.loss_tangent = options.loss_tangent;
   } catch (const shape::InputError& error) {
     // The message names no report: ": the design cannot be predicted: ...".
     row.status = std::string(error.what()).substr(2);

@@ -49,11 +49,13 @@ def design_lens(designer, answers_path, directory, name):
             raise RunFailed("the designer wrote no %s%s" % (name, suffix))
 
 
-def write_script(shape, directory, name, rule):
-    """Writes NAME-RULE.py, the meep script of the lens under step rule RULE."""
+def write_script(shape, directory, name, rule, options=()):
+    """Writes NAME-RULE.py, the meep script of the lens under step rule RULE,
+    with zonelens-shape's `options` besides (a --loss-tangent for its
+    default)."""
     script = "%s-%s.py" % (name, rule)
     run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
-                STEP_RULES[rule], directory)
+                STEP_RULES[rule] + list(options), directory)
     return script
 
 
@@ -167,11 +169,16 @@ class ScriptRun:
 
 def read_figures(text, label):
     """The forward gain and each plane's -3 dB width and first sidelobe, as
-    the script prints them (None where it prints "none")."""
+    the script prints them (None where it prints "none"), and for a lossy
+    lens the percentage of the feed's power that it absorbs."""
     gain = re.search(r"^forward gain: (-?[0-9.]+) dBi$", text, re.M)
     if gain is None:
         raise RunFailed("%s printed no forward gain:\n%s" % (label, text[-3000:]))
     figures = {"gain": float(gain.group(1))}
+    absorbed = re.search(r"^dielectric loss: ([0-9.]+) % of the feed's power absorbed$", text,
+                         re.M)
+    if absorbed is not None:
+        figures["absorbed"] = float(absorbed.group(1))
     for plane in ("E", "H"):
         line = re.search(r"^%s plane: -3 dB width (none|-?[0-9.]+ deg), first sidelobe "
                          r"(none|-?[0-9.]+ dB)$" % plane, text, re.M)

@@ -10,12 +10,16 @@
 #include <variant>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
+#include "feed_position/feed_position.h"
 #include "shape/command_line.h"
 #include "shape/files/output_set.h"
 #include "shape/fullwave/full_wave_estimate.h"
 #include "shape/fullwave/full_wave_run.h"
 #include "shape/fullwave/interrupt_guard.h"
+#include "shape/lens/defocus_figures.h"
 #include "shape/lens/design_warnings.h"
+#include "shape/lens/feed_offset.h"
 #include "shape/lens/feed_option.h"
 #include "shape/lens/full_wave_pattern.h"
 #include "shape/lens/lens_annuli.h"
@@ -29,6 +33,7 @@
 #include "shape/read/report_reader.h"
 #include "shape/read/tor_reader.h"
 #include "shape/text/number_text.h"
+#include "shape/write/defocus_csv_writer.h"
 #include "shape/write/dxf_writer.h"
 #include "shape/write/html_report_writer.h"
 #include "shape/write/meep_writer.h"
@@ -71,6 +76,8 @@ Inputs read_inputs(const ShapeOptions& options) {
   if (options.report_path && options.reads_report) {
     design = read_report_file(*options.report_path, mesh);
     lens = zoned_lens(*design, mesh, *options.report_path);
+    // The tor file holds no loss: the command line gives it.
+    lens->loss_tangent = options.loss_tangent;
     const auto* pattern = std::get_if<PatternFeed>(&options.feed);
     if (options.predicts && pattern) feed_table = read_feed_table_file(pattern->path);
   }
@@ -98,12 +105,16 @@ std::vector<FullWaveSubject> full_wave_subjects_of(const ShapeOptions& options) 
 }
 
 // The meep script's lens, named as `subject` names it, of the tor file's
-// mesh and profile.
+// mesh and profile, with the run's feed offset and loss tangent.
 MeepLens meep_lens_of(FullWaveSubject subject, const TorMesh& mesh, const Profile& profile,
-                      double wavelength, const std::string& tor_path) {
+                      double wavelength, const ShapeOptions& options) {
   return MeepLens{std::string(subject_key(subject)),
-                  lens_annuli(profile, mesh.axis_offset, tor_path), mesh.permittivity, wavelength,
-                  std::string(mesh.unit.name)};
+                  lens_annuli(profile, mesh.axis_offset, options.tor_path),
+                  mesh.permittivity,
+                  wavelength,
+                  std::string(mesh.unit.name),
+                  options.feed_offset.value_or(0.0),
+                  options.loss_tangent};
 }
 
 // What a run works out from its inputs before it makes any output. It
@@ -125,6 +136,9 @@ struct Derived {
   Profile profile;
   std::optional<optics::Feed> feed;  // of the prediction
   std::optional<optics::Prediction> prediction;
+  // With --defocus: the sweep of the feed's offset and each lens's best.
+  std::vector<feed_position::DefocusPoint> defocus_sweep;
+  std::optional<feed_position::BestFoci> best_foci;
   std::vector<std::string> warnings;  // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
   // The full-wave runs' subjects and the lenses of their scripts (the feed
@@ -142,13 +156,29 @@ struct Derived {
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     : mesh(inputs.mesh), profile(inputs.profile) {
+  const std::string_view unit = inputs.mesh.unit.name;
   if (inputs.lens) {
+    if (options.feed_offset) {
+      check_feed_offset(kFeedOffsetOption, *options.feed_offset, *inputs.lens, unit);
+    }
+    // The sweep's lowest offset is its nearest to the lens.
+    if (options.defocus) {
+      check_feed_offset(kDefocusOption, options.defocus->low, *inputs.lens, unit);
+    }
     if (options.predicts) {
+      // The feed is chosen for the lens seen from its feed point, and keeps
+      // its pattern wherever it is moved.
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
-      prediction = optics::predict(*inputs.lens, *feed, table_angles);
+      prediction = optics::predict(
+          feed_position::moved_feed(*inputs.lens, options.feed_offset.value_or(0.0)), *feed,
+          table_angles);
       warnings = design_warnings(*inputs.lens);
+      if (options.defocus) {
+        defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
+        best_foci = feed_position::best_foci(*inputs.lens, *feed, defocus_sweep);
+      }
     }
     lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
     design = options.corrected_steps ? corrected_design(*lens, *inputs.design) : *inputs.design;
@@ -164,17 +194,16 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
   auto meep_lens_for = [&](FullWaveSubject subject) {
     const double wavelength = inputs.design->wavelength;
     if ((subject == FullWaveSubject::kCorrected) == options.corrected_steps) {
-      return meep_lens_of(subject, mesh, profile, wavelength, options.tor_path);
+      return meep_lens_of(subject, mesh, profile, wavelength, options);
     }
     if (subject != FullWaveSubject::kCorrected) {
-      return meep_lens_of(subject, inputs.mesh, inputs.profile, wavelength, options.tor_path);
+      return meep_lens_of(subject, inputs.mesh, inputs.profile, wavelength, options);
     }
     const TorMesh corrected_mesh =
         read_tor(options.tor_path,
                  tor_text(optics::corrected_steps(*inputs.lens), *inputs.design, inputs.mesh));
     return meep_lens_of(subject, corrected_mesh,
-                        Profile::from_mesh(corrected_mesh, options.tor_path), wavelength,
-                        options.tor_path);
+                        Profile::from_mesh(corrected_mesh, options.tor_path), wavelength, options);
   };
   if (options.makes(OutputFile::kMeep)) {
     meep_lens = meep_lens_for(options.corrected_steps ? FullWaveSubject::kCorrected
@@ -188,9 +217,17 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
     figures = lens_own_figures;
     if (prediction) {
+      if (options.feed_offset) {
+        figures.push_back({"Feed offset", length_text(*options.feed_offset), std::string(unit)});
+      }
       const std::vector<Figure> predicted =
-          prediction_figures(*prediction, *feed, options.corrected_steps);
+          prediction_figures(*prediction, *feed, options.loss_tangent, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
+    }
+    if (best_foci) {
+      const std::vector<Figure> defocus =
+          defocus_figures(*best_foci, unit, options.corrected_steps);
+      figures.insert(figures.end(), defocus.begin(), defocus.end());
     }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
@@ -229,6 +266,9 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           out, *derived.comparison,
           options.angle_step_deg ? PatternRows::kAskedAngles : PatternRows::kPredictionGrid);
       return;
+    case OutputFile::kDefocusCsv:
+      write_defocus_csv(out, derived.defocus_sweep, derived.mesh.unit.name);
+      return;
     case OutputFile::kHtml: {
       const auto* pattern = std::get_if<PatternFeed>(&options.feed);
       write_html_report(
@@ -237,9 +277,13 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
               options.tor_path, *options.report_path, derived.mesh, derived.profile,
               options.svg_axial_scale, *derived.design, *derived.lens, derived.lens_own_figures,
               *derived.prediction, options.corrected_steps, *derived.comparison,
-              FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
+              FeedPlot{*derived.feed,
+                       optics::rim_angle(feed_position::moved_feed(
+                           *derived.lens, options.feed_offset.value_or(0.0))) *
+                           180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
-              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});
+              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
+              FeedPosition{options.feed_offset, derived.defocus_sweep, derived.best_foci}});
       return;
     }
   }
@@ -375,8 +419,9 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     return error.exit_status();
   } catch (const FeedValueError& error) {
     // A taper that this lens's rim angle puts beyond the feeds the
-    // prediction represents: the command line's fault, found once the
-    // lens is read.
+    // prediction represents, or a feed offset that puts the feed at or
+    // past the lens: the command line's fault, found once the lens is
+    // read.
     return usage_failure(error);
   } catch (const NonFiniteNumber& error) {
     // The last guard: an input that the readers let through still made a

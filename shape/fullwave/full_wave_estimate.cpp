@@ -42,9 +42,11 @@ std::string duration_text(double seconds) {
 }  // namespace
 
 FullWaveGrid full_wave_grid(const MeepLens& lens, int resolution, bool feed_alone) {
+  // The feed lies its offset further from the lens than the feed point.
+  const double feed_z = -lens.feed_offset / lens.wavelength;
   double radius = 0.0;
-  double z_low = 0.0;
-  double z_high = 0.0;
+  double z_low = feed_z;
+  double z_high = feed_z;
   double thickest = 0.0;
   if (!feed_alone) {
     for (const Annulus& zone : lens.zones) {
@@ -59,8 +61,8 @@ FullWaveGrid full_wave_grid(const MeepLens& lens, int resolution, bool feed_alon
   // The run steps at least until the pulse's end has reached the box's
   // top beside the axis, slowed by the thickest zone.
   const double box_r = radius + kBoxGap;
-  const double reach =
-      std::hypot(0.5 * box_r, z_high + kBoxGap) + (std::sqrt(lens.permittivity) - 1.0) * thickest;
+  const double reach = std::hypot(0.5 * box_r, z_high + kBoxGap - feed_z) +
+                       (std::sqrt(lens.permittivity) - 1.0) * thickest;
   const double cells_per_wavelength = resolution;
   return {std::lround(cell_r * cells_per_wavelength), std::lround(cell_z * cells_per_wavelength),
           std::lround(kStepsPerCellTime * cells_per_wavelength * (kSourceTime + reach))};

@@ -34,6 +34,22 @@ TEST(FullWaveEstimate, GridOfTheLensAndOfTheFeedAlone) {
   EXPECT_EQ(feed.time_steps, 1550);
 }
 
+// A feed moved back from the feed point lengthens the grid and the
+// feed's way to the box's top by its offset.
+TEST(FullWaveEstimate, TheFeedOffsetLengthensTheGrid) {
+  MeepLens lens = stand_in_lens(2.0);
+  lens.feed_offset = 3.0;  // 1.5 wavelengths
+  const FullWaveGrid moved = full_wave_grid(lens, 30, false);
+  EXPECT_EQ(moved.radial_cells, 180);
+  EXPECT_EQ(moved.axial_cells, 570);
+  // 25 + hypot(1.875, 13.75) + 0.8717 = 39.7490 time units.
+  EXPECT_EQ(moved.time_steps, 2385);
+  // The feed alone: 6 wavelengths long, and 25 + hypot(0.375, 0.75).
+  const FullWaveGrid feed = full_wave_grid(lens, 30, true);
+  EXPECT_EQ(feed.axial_cells, 180);
+  EXPECT_EQ(feed.time_steps, 1550);
+}
+
 TEST(FullWaveEstimate, LengthsInWavelengthsAndTheCubeOfTheResolution) {
   const FullWaveGrid in_wavelengths = full_wave_grid(stand_in_lens(1.0), 30, false);
   const FullWaveGrid in_millimetres = full_wave_grid(stand_in_lens(12.5), 30, false);

@@ -23,7 +23,8 @@ std::string angle_text(double degrees) {
 }  // namespace
 
 std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
-                                       const optics::Feed& feed, bool corrected_first) {
+                                       const optics::Feed& feed, double loss_tangent,
+                                       bool corrected_first) {
   std::vector<Figure> figures;
   switch (feed.kind) {
     case optics::Feed::Kind::kCosine:
@@ -67,6 +68,12 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  transmission through both faces",
       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
+  // A lossless material's figures stay as they were before loss was known.
+  if (loss_tangent > 0.0) {
+    pair(
+        "  dielectric loss: not absorbed",
+        [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
+  }
   pair(
       "  polarisation: E/H plane mismatch",
       [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%");

@@ -34,9 +34,17 @@ inline optics::LensPerformance airy_performance(double gain_dbi) {
     performance.h_plane.gain_dbi.push_back(gain - 0.5);
   }
   performance.gain_dbi = gain_dbi;
-  performance.efficiency = {
-      0.9, 0.99, 0.95,  0.98, 0.9,
-      0.8, 1.02, 1.001, 1.1,  0.9 * 0.99 * 0.95 * 0.98 * 0.9 * 0.8 * 1.02 * 1.001 * 1.1};
+  performance.efficiency = {.spillover = 0.9,
+                            .rim_side = 0.99,
+                            .transmission = 0.95,
+                            .dielectric_loss = 1.0,
+                            .polarisation = 0.98,
+                            .taper = 0.9,
+                            .phase = 0.8,
+                            .area = 1.02,
+                            .obliquity = 1.001,
+                            .rim = 1.1,
+                            .total = 0.9 * 0.99 * 0.95 * 0.98 * 0.9 * 0.8 * 1.02 * 1.001 * 1.1};
   performance.e_figures = {1.963, -17.57};
   performance.h_figures = {2.1, -20.0};
   return performance;
