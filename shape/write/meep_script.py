@@ -404,7 +404,7 @@ def main():
                 for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                     csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
-        print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s, %d process%s"
+        print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s%s, %d process%s"
               % ("the feed alone" if arguments.feed_only else "the lens", resolution,
                  ", grid offset %g cells" % arguments.grid_offset
                  if arguments.grid_offset else "",
