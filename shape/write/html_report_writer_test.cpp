@@ -44,15 +44,18 @@ struct TwoZoneDesign {
   std::vector<feed_position::DefocusPoint> defocus_sweep;
   std::optional<feed_position::BestFoci> best_foci;
 
+  std::vector<FullWavePattern> full_wave;  // what full-wave runs measured, if any
+
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0) const {
     std::ostringstream out;
+    PatternComparison comparison = pattern_comparison(prediction, corrected_first);
+    comparison.full_wave = full_wave;
     write_html_report(
-        out,
-        DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
-                     prediction, corrected_first, pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
-                     FeedPosition{feed_offset, defocus_sweep, best_foci}});
+        out, DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens,
+                          figures, prediction, corrected_first, comparison,
+                          FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
+                          FeedPosition{feed_offset, defocus_sweep, best_foci}});
     return out.str();
   }
 };
@@ -247,18 +250,11 @@ TEST(HtmlReportWriter, LossOnlyForALossyLens) {
 // prediction: "not run" for a lens without a run, and the feed alone's
 // gain in a row of its own.
 TEST(HtmlReportWriter, FullWaveRowsBesideThePrediction) {
-  const TwoZoneDesign design;
-  std::vector<FullWavePattern> runs = full_wave_runs();
-  runs[1].subject = FullWaveSubject::kFeedAlone;
-  runs[1].gain_dbi = 1.72;
-  PatternComparison comparison = pattern_comparison(design.prediction, false);
-  comparison.full_wave = runs;
-  std::ostringstream out;
-  write_html_report(
-      out, DesignReport{"lens.tor", "r.txt", design.mesh, design.profile, 1.0, design.design,
-                        design.lens, design.figures, design.prediction, false, comparison,
-                        FeedPlot{design.feed, 24.0, ""}, design.warnings, "maker"});
-  const std::string page = out.str();
+  TwoZoneDesign design;
+  design.full_wave = full_wave_runs();
+  design.full_wave[1].subject = FullWaveSubject::kFeedAlone;
+  design.full_wave[1].gain_dbi = 1.72;
+  const std::string page = design.page();
   const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
   ASSERT_NE(phase, std::string::npos);
   for (const char* row : {
