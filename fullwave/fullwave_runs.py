@@ -62,11 +62,12 @@ def write_script(shape, directory, name, rule, options=()):
 def physical_optics(shape, directory, name, feed=("--feed", "dipole")):
     """The physical-optics prediction of both step rules' lenses for a feed
     given by zonelens-shape's options, by default the dipole feed that the
-    meep script uses: for each rule the forward gain and each plane's -3 dB
-    width and first sidelobe, as --info prints them."""
+    meep script uses: for each rule the forward gain and its uncertainty and
+    each plane's -3 dB width and first sidelobe, as --info prints them."""
     text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed),
                        directory)
-    lines = {"gain": "Predicted gain", "E width": "-3 dB beamwidth, E plane",
+    lines = {"gain": "Predicted gain", "gain uncertainty": "Predicted gain uncertainty",
+             "E width": "-3 dB beamwidth, E plane",
              "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
              "H sidelobe": "First sidelobe, H plane"}
     predicted = {}

@@ -5,6 +5,7 @@
 
 #include "optics/aperture.h"
 #include "optics/far_field.h"
+#include "optics/gain_uncertainty.h"
 #include "optics/performance.h"
 
 namespace zonelens::optics {
@@ -23,17 +24,25 @@ auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
   return work(aperture, field, feed_power);
 }
 
+// The performance of `lens`, or its figures alone, with the uncertainty of
+// its gain.
 LensPerformance perform(const ZonedLens& lens, const Feed& feed,
                         std::span<const double> table_angles_deg) {
-  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-    return performance(aperture, field, power, lens.wavelength, table_angles_deg);
-  });
+  LensPerformance result =
+      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+        return performance(aperture, field, power, lens.wavelength, table_angles_deg);
+      });
+  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  return result;
 }
 
 PerformanceFigures figures(const ZonedLens& lens, const Feed& feed) {
-  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-    return performance_figures(aperture, field, power, lens.wavelength);
-  });
+  PerformanceFigures result =
+      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+        return performance_figures(aperture, field, power, lens.wavelength);
+      });
+  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  return result;
 }
 
 }  // namespace

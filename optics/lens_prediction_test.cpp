@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "optics/aperture.h"
+#include "optics/gain_uncertainty.h"
 #include "optics/lens_fixtures.h"
 
 namespace zonelens::optics {
@@ -327,6 +328,7 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
         const EfficiencySplit& a = figures->efficiency;
         const std::pair<double, double> pairs[] = {
             {performance->gain_dbi, figures->gain_dbi},
+            {performance->gain_uncertainty_db, figures->gain_uncertainty_db},
             {performance->e_figures.beamwidth_deg, figures->e_figures.beamwidth_deg},
             {performance->e_figures.first_sidelobe_db, figures->e_figures.first_sidelobe_db},
             {performance->h_figures.beamwidth_deg, figures->h_figures.beamwidth_deg},
@@ -349,6 +351,17 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
       }
     }
   }
+}
+
+// Each lens of the prediction carries the uncertainty of its own zone
+// table: the designer's steps and the lens of lambda/P steps.
+TEST(LensPredictionTest, EachLensCarriesItsGainUncertainty) {
+  const Feed dipole{Feed::Kind::kDipole, 0.0, 0.0, {}};
+  const ZonedLens lens = designed_lens(kSmallLens);
+  const Prediction prediction = predict(lens, dipole);
+  EXPECT_EQ(prediction.designed.gain_uncertainty_db, gain_uncertainty_db(lens));
+  EXPECT_EQ(prediction.ideal_step.gain_uncertainty_db, gain_uncertainty_db(corrected_steps(lens)));
+  EXPECT_NE(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ struct LensPerformance {
   PatternCut h_plane;
   PatternTable table;  // the same far field at the angles a caller asked for, if any
   double gain_dbi;     // forward gain, relative to the feed's whole radiated power
+  // How far the full-wave gain may lie from gain_dbi (dB), from the lens's
+  // zone table (optics/gain_uncertainty.h): set by the prediction of the lens.
+  double gain_uncertainty_db = 0.0;
   EfficiencySplit efficiency;
   PlaneFigures e_figures;
   PlaneFigures h_figures;
@@ -98,6 +101,7 @@ std::vector<double> pattern_angles(double diameter, double wavelength);
 // The figures of one lens without its pattern: those of its LensPerformance.
 struct PerformanceFigures {
   double gain_dbi;
+  double gain_uncertainty_db = 0.0;
   EfficiencySplit efficiency;
   PlaneFigures e_figures;
   PlaneFigures h_figures;

@@ -174,7 +174,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       prediction = optics::predict(
           feed_position::moved_feed(*inputs.lens, options.feed_offset.value_or(0.0)), *feed,
           table_angles);
-      warnings = design_warnings(*inputs.lens);
+      warnings = design_warnings(*inputs.lens, *prediction);
       if (options.defocus) {
         defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
         best_foci = feed_position::best_foci(*inputs.lens, *feed, defocus_sweep);

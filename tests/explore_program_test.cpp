@@ -124,6 +124,23 @@ TEST(ExploreProgram, BestAnswersReproduceTheBestRowThroughTheDesignerAndShape) {
               std::stod(best->at("gain_lambda_p_dbi")), 0.01);
   EXPECT_NEAR(number_after(predicted.out, "Aperture efficiency (designer's steps)"),
               100.0 * std::stod(best->at("aperture_efficiency")), 0.01);
+  // The uncertainty of the step rule the rows report, the designer's.
+  EXPECT_NEAR(number_after(predicted.out, "Predicted gain uncertainty (designer's steps)"),
+              std::stod(best->at("gain_uncertainty_db")), 0.01);
+
+  // With both step rules, the larger of the two lenses' uncertainties.
+  const zltest::ProcessResult both =
+      run(dir, kExplore,
+          with(kAperture,
+               {"--f-over-d", "0.6:1.4:5", "--zones-per-wavelength", "3,4", "--feed-share", "0,0.5",
+                "--min-thickness", "0.3", "--csv", "both.csv", "--steps", "both", "--jobs", "3"}));
+  ASSERT_EQ(both.exit_status, 0) << both.err;
+  const std::vector<CsvRow> both_rows = csv_rows(dir.read("both.csv"));
+  ASSERT_EQ(both_rows.size(), rows.size());
+  const CsvRow& same = both_rows[static_cast<std::size_t>(best - rows.data())];
+  EXPECT_NEAR(std::max(number_after(predicted.out, "Predicted gain uncertainty (designer's steps)"),
+                       number_after(predicted.out, "Predicted gain uncertainty (lambda/P steps)")),
+              std::stod(same.at("gain_uncertainty_db")), 0.01);
 }
 
 // A loss tangent reaches the prediction of every design: each loses gain,

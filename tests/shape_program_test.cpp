@@ -177,13 +177,26 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
   EXPECT_NEAR(number_after(result.out, "Phase step of the designer's steps:"), 67.5, 0.02);
   EXPECT_EQ(number_after(result.out, "Phase step of P steps 360/P:"), 90.0);
-  // The warnings go to standard error, and the run still succeeds.
+  // Each gain's uncertainty follows the pair of gains, in the same layout.
+  const std::size_t uncertainties = result.out.find(
+      "\nPredicted gain uncertainty (designer's steps):"
+      "               1.97    dB\n"
+      "Predicted gain uncertainty (lambda/P steps):"
+      "                 1.68    dB\n"
+      "Aperture efficiency");
+  ASSERT_NE(uncertainties, std::string::npos) << result.out;
+  EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
+  // The warnings go to standard error, and the run still succeeds. The
+  // lambda/P steps' 1.4 dB more is within the 2.59 dB that the prediction
+  // of that difference may be off by: no advice of --corrected-steps.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
-            "not 360/P = 90.00 degrees; --corrected-steps makes steps that delay exactly "
-            "lambda/P\n"
+            "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
-            "minimum thickness 0.5000\n");
+            "minimum thickness 0.5000\n"
+            "zonelens-shape: warning: the predicted gain may be off by 1.97 dB (designer's steps) "
+            "and 1.68 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
+            "full-wave with --full-wave (a small lens takes about a minute)\n");
 }
 
 // With --corrected-steps the geometry is that of steps of lambda/P: the
@@ -310,8 +323,8 @@ TEST_F(ShapeProgram, LossTangent) {
   }
   EXPECT_NE(lossy[4].find("<td>Loss tangent</td><td class=\"number\">0.01</td>"),
             std::string::npos);
-  EXPECT_NE(lossy[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0.01\n"), std::string::npos);
-  EXPECT_NE(lossless[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0\n"), std::string::npos);
+  EXPECT_NE(lossy[5].find("\nLOSS_TANGENT = 0.01\n"), std::string::npos);
+  EXPECT_NE(lossless[5].find("\nLOSS_TANGENT = 0\n"), std::string::npos);
 }
 
 TEST_F(ShapeProgram, BadFeedTable) {

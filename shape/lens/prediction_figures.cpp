@@ -58,6 +58,10 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       "Predicted gain",
       [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi");
   pair(
+      "Predicted gain uncertainty",
+      [](const Performance& p) { return fixed_text(p.gain_uncertainty_db, kDecibelDecimals); },
+      "dB");
+  pair(
       "Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%");
   pair(
       "  spillover: feed power on the lens",

@@ -1,10 +1,10 @@
 // The --info figures of the predicted performance: the feed, each lens's
-// forward gain and aperture efficiency with its factors (the dielectric
-// loss among them only for a lossy material), the -3 dB beamwidth and the
-// first sidelobe in each plane, and the phase step of the profile against
-// one of P steps. Each figure comes in a pair, the lens whose geometry the
-// run outputs first: the designer's steps, or with --corrected-steps the
-// steps of lambda/P.
+// forward gain and its uncertainty and aperture efficiency with its
+// factors (the dielectric loss among them only for a lossy material), the
+// -3 dB beamwidth and the first sidelobe in each plane, and the phase step
+// of the profile against one of P steps. Each figure comes in a pair, the
+// lens whose geometry the run outputs first: the designer's steps, or with
+// --corrected-steps the steps of lambda/P.
 #ifndef ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 #define ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 

@@ -56,6 +56,7 @@ constexpr std::pair<std::string_view, std::string_view> kNotation[] = {
     {"lambda", "&lambda;"},
     {"^2", "&sup2;"},
     {"^3", "&sup3;"},
+    {"+/-", "&plusmn;"},
 };
 
 // `text` escaped for HTML, its notation typeset in one pass, so that no
@@ -162,7 +163,11 @@ std::string decibel_text(double ratio) {
 
 constexpr HeadlineRow kHeadlineRows[] = {
     {"Predicted gain",
-     [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi"},
+     [](const Performance& p) {
+       return fixed_text(p.gain_dbi, kDecibelDecimals) + " +/- " +
+              fixed_text(p.gain_uncertainty_db, kDecibelDecimals);
+     },
+     "dBi"},
     {"Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%",
      HeadlineRow::Kind::kEfficiency},
     {"spillover: feed power on the lens",
@@ -276,7 +281,7 @@ void put_headline(std::ostream& out, const DesignReport& report) {
     for (const optics::LensPerformance* lens : lenses) {
       const bool flagged = efficiency && low_efficiency(*lens);
       out << "<td class=\"number" << (flagged ? " flagged" : "") << "\">"
-          << (flagged ? "<span class=\"flag\">&#9873;</span> " : "") << html(row.value(*lens))
+          << (flagged ? "<span class=\"flag\">&#9873;</span> " : "") << typeset(row.value(*lens))
           << "</td>";
     }
     out << "<td>" << row.unit << "</td></tr>\n";

@@ -191,12 +191,12 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
                                     "<th class=\"lens\">&lambda;/P steps</th>"),
               std::string::npos)
         << corrected;
-    // The fixture's shares 0.9 0.99 0.95 0.98 0.9 0.8 and gain ratios 1.02
-    // 1.001 1.1, 67.08 % of both lenses; the rim ratio 1.1 is 0.41 dB,
-    // the area ratio 1.02 0.09 dB.
+    // Each gain with its uncertainty, typeset. The fixture's shares 0.9 0.99 0.95 0.98 0.9 0.8 and
+    // gain ratios 1.02 1.001 1.1, 67.08 % of both lenses; the rim ratio 1.1 is 0.41 dB, the area
+    // ratio 1.02 0.09 dB.
     for (const char* row : {
-             "<tr><td>Predicted gain</td><td class=\"number\">38.00</td><td class=\"number\">"
-             "39.00</td><td>dBi</td></tr>",
+             "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
+             "class=\"number\">39.00 &plusmn; 0.45</td><td>dBi</td></tr>",
              "<tr><td>Aperture efficiency</td><td class=\"number\">67.08</td><td "
              "class=\"number\">67.08</td><td>%</td></tr>",
              "<tr class=\"factor\"><td>spillover: feed power on the lens</td><td "

@@ -4,9 +4,10 @@
 // [2 J1(x) / x]^2 with x = pi (D / lambda) sin(theta), with an on-axis gain
 // of 38 dBi, a -3 dB width of 1.963 degrees (58.9 lambda / D) and a first
 // sidelobe of -17.57 dB; the reference is the same pattern 1 dB higher. The
-// grid runs from 0 to 180 degrees in steps of 0.25. Beside it, what two
-// full-wave runs measured: 37.5 dBi on the axis falling 1 dB a degree (the
-// lambda/P steps 0.5 dB higher) out to 90 degrees.
+// grid runs from 0 to 180 degrees in steps of 0.25. The gains are
+// uncertain by 0.6 and 0.45 dB. Beside it, what two full-wave runs
+// measured: 37.5 dBi on the axis falling 1 dB a degree (the lambda/P steps
+// 0.5 dB higher) out to 90 degrees.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 
@@ -53,7 +54,9 @@ inline optics::LensPerformance airy_performance(double gain_dbi) {
 inline optics::Prediction airy_prediction() {
   optics::Prediction prediction;
   prediction.designed = airy_performance(38.0);
+  prediction.designed.gain_uncertainty_db = 0.6;
   prediction.ideal_step = airy_performance(39.0);
+  prediction.ideal_step.gain_uncertainty_db = 0.45;
   prediction.phase_step_deg = 67.5;
   prediction.ideal_phase_step_deg = 90.0;
   return prediction;
