@@ -13,11 +13,9 @@ namespace {
 // The script's own stand-in lens: one ring from the axis to 3
 // wavelengths, from 10 to 11.5 wavelengths past the feed.
 MeepLens stand_in_lens(double wavelength) {
-  return MeepLens{"designed",
-                  {{0.0, 3.0 * wavelength, 10.0 * wavelength, 11.5 * wavelength}},
-                  2.5,
-                  wavelength,
-                  "millimetres"};
+  return MeepLens{"designed",    {{0.0, 3.0 * wavelength, 10.0 * wavelength, 11.5 * wavelength}},
+                  2.5,           wavelength,
+                  "millimetres", 0.001};
 }
 
 TEST(FullWaveEstimate, GridOfTheLensAndOfTheFeedAlone) {

@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "shape/lens/band_info_figures.h"
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
+#include "shape/write/band_svg_writer.h"
 #include "shape/write/defocus_csv_writer.h"
 #include "shape/write/defocus_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
@@ -263,6 +265,35 @@ void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> meas
       << "</td><td></td><td>cells per &lambda;</td></tr>\n";
 }
 
+// The headline table's rows of the band, the designer's lens first.
+void put_band_rows(std::ostream& out, const band::BandPrediction& prediction) {
+  const band::BandFigures lenses[] = {
+      band::band_figures(prediction.frequencies, prediction.designed),
+      band::band_figures(prediction.frequencies, prediction.ideal_step)};
+  const struct {
+    std::string_view label;
+    std::string (*value)(const band::BandFigures&);
+    std::string_view unit;
+  } rows[] = {
+      {"Peak gain in the band",
+       [](const band::BandFigures& f) { return fixed_text(f.peak_gain_dbi, kDecibelDecimals); },
+       "dBi"},
+      {"Frequency of the peak gain / design frequency",
+       [](const band::BandFigures& f) { return fixed_text(f.peak_frequency, kRatioDecimals); }, ""},
+      {"1 dB gain bandwidth",
+       [](const band::BandFigures& f) { return bandwidth_text(f.width_1db); }, "%"},
+      {"3 dB gain bandwidth",
+       [](const band::BandFigures& f) { return bandwidth_text(f.width_3db); }, "%"},
+  };
+  for (const auto& row : rows) {
+    out << "<tr><td>" << row.label << "</td>";
+    for (const band::BandFigures& lens : lenses) {
+      out << "<td class=\"number\">" << html(row.value(lens)) << "</td>";
+    }
+    out << "<td>" << row.unit << "</td></tr>\n";
+  }
+}
+
 // The headline table of both lenses, then the flags.
 void put_headline(std::ostream& out, const DesignReport& report) {
   const optics::Prediction& prediction = report.prediction;
@@ -290,6 +321,7 @@ void put_headline(std::ostream& out, const DesignReport& report) {
       << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td><td class=\"number\">"
       << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals)
       << "</td><td>&deg;</td></tr>\n";
+  if (report.band != nullptr) put_band_rows(out, *report.band->prediction);
   put_full_wave_rows(out, report.comparison.full_wave);
   out << "</tbody>\n</table>\n";
 
@@ -316,6 +348,10 @@ void put_headline(std::ostream& out, const DesignReport& report) {
 void put_performance(std::ostream& out, const DesignReport& report) {
   out << "<h2>Predicted performance</h2>\n<figure>\n";
   write_pattern_svg_element(out, report.comparison);
+  if (report.band != nullptr) {
+    out << "</figure>\n<h2>Predicted gain against frequency</h2>\n<figure>\n";
+    write_band_svg_element(out, *report.band);
+  }
   out << "</figure>\n<h2>Feed pattern</h2>\n<figure>\n";
   write_feed_svg_element(out, report.feed);
   out << "</figure>\n<h2>Figures of the " << html(report.comparison.lens.name)
