@@ -37,9 +37,12 @@ ALLOWED = {
         "shape/read", "shape/lens",
     ],
     "shape/files": [],
+    "shape/fullwave": [
+        "formats", "optics", "shape/text", "shape/read", "shape/lens", "shape/write", "shape/files",
+    ],
     "shape": [
         "textio/format", "formats", "optics", "feed_position", "band", "tolerance", "shape/text",
-        "shape/read", "shape/lens", "shape/write", "shape/files",
+        "shape/read", "shape/lens", "shape/write", "shape/files", "shape/fullwave",
     ],
     # The explorer shares zonelens-shape's lens, readers, text and files,
     # never its program.

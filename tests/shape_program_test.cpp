@@ -6,6 +6,7 @@
 // without any output file being made or changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -477,6 +478,25 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
     EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
     for (const char* out : {"out.svg", "out.py", "out.csv"}) EXPECT_FALSE(dir_.exists(out));
   }
+}
+
+// More than one full-wave process needs mpirun and meep's MPI build: a
+// usage error, before anything is read, on a machine without them.
+TEST_F(ShapeProgram, FullWaveProcessesNeedTheMpiBuild) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    if (!folder.empty() && ::access((folder + "/mpirun").c_str(), X_OK) == 0) {
+      GTEST_SKIP() << "mpirun is installed";
+    }
+  }
+  const zltest::ProcessResult result =
+      shape({"missing.tor", "--report", "worked.txt", "--info", "--full-wave", "designed",
+             "--full-wave-processes", "2"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err,
+            "zonelens-shape: --full-wave-processes 2 needs mpirun and meep's MPI build "
+            "(python3-meep-openmpi); without them give 1; see zonelens-shape --help\n");
+  EXPECT_EQ(result.out, "");
 }
 
 // The answers for one design of the worked example's size with

@@ -3,13 +3,16 @@
 // and the reference it is measured against, drawn dashed. Normally the
 // designed lens against the ideal-step lens with the same zone radii;
 // with corrected steps, the corrected lens (which is that ideal-step lens)
-// against the designed one.
+// against the designed one. Beside them, the patterns that full-wave runs
+// measured.
 #ifndef ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 #define ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 
+#include <span>
 #include <string_view>
 
 #include "optics/lens_prediction.h"
+#include "shape/lens/full_wave_pattern.h"
 
 namespace zonelens::shape {
 
@@ -23,6 +26,9 @@ struct ComparedLens {
 struct PatternComparison {
   ComparedLens lens;
   ComparedLens reference;
+  // What full-wave runs measured, drawn and tabulated beside the two;
+  // empty without them.
+  std::span<const FullWavePattern> full_wave;
 };
 
 // The comparison that `prediction` gives; `corrected_first` puts the

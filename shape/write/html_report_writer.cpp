@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -212,6 +214,58 @@ constexpr HeadlineRow kHeadlineRows[] = {
 // How the page names the two lenses, the designer's first.
 constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps"};
 
+// A full-wave figure, "none" where the cut shows none.
+std::string measured_text(const std::optional<double>& value) {
+  return value ? fixed_text(*value, kFullWaveDecimals) : "none";
+}
+
+// The rows of what full-wave runs measured, beside the predicted figures
+// in each lens's column ("not run" for a lens without a run), and the
+// feed alone's gain in the first.
+void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> measured) {
+  if (measured.empty()) return;
+  auto run_of = [&](FullWaveSubject subject) -> const FullWavePattern* {
+    const auto found = std::ranges::find(measured, subject, &FullWavePattern::subject);
+    return found == measured.end() ? nullptr : &*found;
+  };
+  const FullWavePattern* lenses[] = {run_of(FullWaveSubject::kDesigned),
+                                     run_of(FullWaveSubject::kCorrected)};
+  struct Row {
+    std::string_view label;
+    std::string (*value)(const FullWavePattern&);
+    std::string_view unit;
+  };
+  static constexpr Row kRows[] = {
+      {"Full-wave gain",
+       [](const FullWavePattern& p) { return fixed_text(p.gain_dbi, kFullWaveDecimals); }, "dBi"},
+      {"Full-wave &minus;3 dB width, E plane",
+       [](const FullWavePattern& p) { return measured_text(p.e_width_deg); }, "&deg;"},
+      {"Full-wave &minus;3 dB width, H plane",
+       [](const FullWavePattern& p) { return measured_text(p.h_width_deg); }, "&deg;"},
+      {"Full-wave first sidelobe, E plane",
+       [](const FullWavePattern& p) { return measured_text(p.e_sidelobe_db); }, "dB"},
+      {"Full-wave first sidelobe, H plane",
+       [](const FullWavePattern& p) { return measured_text(p.h_sidelobe_db); }, "dB"},
+  };
+  const int resolution = measured.front().resolution;
+  if (lenses[0] || lenses[1]) {
+    for (const Row& row : kRows) {
+      out << "<tr><td>" << row.label << "</td>";
+      for (const FullWavePattern* lens : lenses) {
+        out << "<td class=\"number\">" << (lens ? row.value(*lens) : "not run") << "</td>";
+      }
+      out << "<td>" << row.unit << "</td></tr>\n";
+    }
+  }
+  if (const FullWavePattern* feed = run_of(FullWaveSubject::kFeedAlone)) {
+    out << "<tr><td>Full-wave gain of the feed alone</td><td "
+           "class=\"number\">"
+        << kRows[0].value(*feed) << "</td><td></td><td>dBi</td></tr>\n";
+  }
+  out << "<tr><td>Full-wave grid</td><td class=\"number\">" << resolution
+      << "</td><td></td><td>cells per &lambda;</td></tr>\n";
+}
+
 // The headline table's rows of the band, the designer's lens first.
 void put_band_rows(std::ostream& out, const band::BandPrediction& prediction) {
   const band::BandFigures lenses[] = {
@@ -306,6 +360,7 @@ void put_headline(std::ostream& out, const DesignReport& report) {
       << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals)
       << "</td><td>&deg;</td></tr>\n";
   if (report.band != nullptr) put_band_rows(out, *report.band->prediction);
+  put_full_wave_rows(out, report.comparison.full_wave);
   if (report.tolerances) put_tolerance_rows(out, *report.tolerances);
   out << "</tbody>\n</table>\n";
 

@@ -3,13 +3,14 @@
 // by side (the designer's steps and the steps of lambda/P): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
 // sidelobes and the phase step, with a band the peak gain in it, its
-// frequency and the 1 dB and 3 dB gain bandwidths, and with tolerances the
-// gains of the samples of each lens as it might be built; then a red flag
-// for each lens whose aperture efficiency is below 20 % and for each
-// warning. Below them: the design's inputs and the derived values of the
-// lens drawn, the profile drawing with the feed point and the focal
-// distance, the predicted pattern plot, with a band the plot of the gain
-// against frequency, with tolerances the histogram of the samples' gains, the
+// frequency and the 1 dB and 3 dB gain bandwidths, with tolerances the gains
+// of the samples of each lens as it might be built, and beside them what
+// full-wave runs measured; then a red flag for each lens whose aperture
+// efficiency is below 20 % and for each warning. Below them: the design's
+// inputs and the derived values of the lens drawn, the profile drawing with
+// the feed point and the focal distance, the predicted pattern plot, with a
+// band the plot of the gain against frequency, with tolerances the
+// histogram of the samples' gains, the
 // plot of the feed pattern used, the lens's figures, with a defocus sweep
 // its best feed offsets, its plot and its table, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page

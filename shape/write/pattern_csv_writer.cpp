@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "shape/text/number_text.h"
@@ -63,6 +64,10 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
   for (const ComparedLens& named : {comparison.lens, comparison.reference}) {
     out << "," << named.key << "_e_plane_dbi," << named.key << "_h_plane_dbi";
   }
+  for (const FullWavePattern& measured : comparison.full_wave) {
+    const std::string_view key = subject_key(measured.subject);
+    out << ",fullwave_" << key << "_e_plane_dbi,fullwave_" << key << "_h_plane_dbi";
+  }
   out << "\n";
   const int decimals = angle_decimals(lens.angles);
   for (std::size_t i = 0; i < lens.angles.size(); ++i) {
@@ -70,6 +75,12 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
     for (const Cuts* cuts : {&lens, &reference}) {
       out << "," << gain_text(cuts->e_plane.gain_dbi[i]) << ","
           << gain_text(cuts->h_plane.gain_dbi[i]);
+    }
+    for (const FullWavePattern& measured : comparison.full_wave) {
+      for (const std::vector<double>* cut : {&measured.e_plane_dbi, &measured.h_plane_dbi}) {
+        const std::optional<double> gain = full_wave_gain_at(measured, *cut, lens.angles[i]);
+        out << "," << (gain ? gain_text(*gain) : "");
+      }
     }
     out << "\n";
   }

@@ -48,6 +48,18 @@ constexpr CurveStyle kLensE{kEPlaneColour, "2", "", MarkerShape::kCircle, false,
 constexpr CurveStyle kLensH{kHPlaneColour, "2", "", MarkerShape::kSquare, false, 0.375};
 constexpr CurveStyle kReferenceE{kEPlaneColour, "1.5", "8 4", MarkerShape::kCircle, true, 0.625};
 constexpr CurveStyle kReferenceH{kHPlaneColour, "1.5", "8 4", MarkerShape::kSquare, true, 0.875};
+// What full-wave runs measured: dotted, or dash-dotted for a second run,
+// with filled markers between the others.
+constexpr CurveStyle kFullWaveStyles[][2] = {
+    {{kEPlaneColour, "2.5", "1 3", MarkerShape::kCircle, false, 0.25},
+     {kHPlaneColour, "2.5", "1 3", MarkerShape::kSquare, false, 0.5}},
+    {{kEPlaneColour, "2", "7 3 1 3", MarkerShape::kCircle, true, 0.75},
+     {kHPlaneColour, "2", "7 3 1 3", MarkerShape::kSquare, true, 0.0}}};
+
+// The style of the full-wave run `index` in one plane (0 E, 1 H).
+const CurveStyle& full_wave_style(std::size_t index, int plane) {
+  return kFullWaveStyles[std::min(index, std::size(kFullWaveStyles) - 1)][plane];
+}
 
 bool usable(double width) { return std::isfinite(width) && width > 0.0; }
 
@@ -132,6 +144,23 @@ void put_legend(std::ostream& out, const PatternComparison& comparison) {
     }
     y += kLineHeight;
   }
+  for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
+    double x = kPlotArea.left;
+    for (const int plane : {0, 1}) {
+      put_curve_sample(out, x, y - 4.0, kSwatchLength, full_wave_style(i, plane));
+      put_svg_text(out, x + kSwatchLength + 8.0, y,
+                   "full-wave (" + std::string(subject_name(comparison.full_wave[i].subject)) +
+                       "), " + (plane == 0 ? "E" : "H") + " plane");
+      x += kLegendColumn;
+    }
+    y += kLineHeight;
+  }
+}
+
+// The rows that full-wave runs add below the plot: one of the legend for
+// each, and a caption of their forward gains.
+double full_wave_rows(const PatternComparison& comparison) {
+  return comparison.full_wave.empty() ? 0.0 : static_cast<double>(comparison.full_wave.size()) + 1;
 }
 
 }  // namespace
@@ -145,18 +174,19 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
   const optics::LensPerformance& lens = *comparison.lens.performance;
   const optics::LensPerformance& reference = *comparison.reference.performance;
   const PlotAxes axes = axes_for(comparison);
+  const double height = kPatternHeight + full_wave_rows(comparison) * kLineHeight;
 
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
-      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(kPatternHeight)
-      << "\" viewBox=\"0 0 " << svg_number(kPatternWidth) << " " << svg_number(kPatternHeight)
+      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(height) << "\" viewBox=\"0 0 "
+      << svg_number(kPatternWidth) << " " << svg_number(height)
       << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\" fill=\"" << kInkColour
       << "\">\n"
       << "  <title>Predicted gain pattern</title>\n"
       << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
-      << comparison.lens.name << " solid and the " << comparison.reference.name
-      << " dashed.</desc>\n"
+      << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
+      << (comparison.full_wave.empty() ? "" : ", full-wave runs dotted") << ".</desc>\n"
       << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
-      << svg_number(kPatternHeight) << "\" fill=\"#ffffff\"/>\n";
+      << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
   put_svg_text(
       out, kPlotArea.left, kTitleY,
       "Predicted co-polar gain of the " + std::string(comparison.lens.name) + ", E and H planes");
@@ -165,6 +195,11 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
   put_curve(out, axes, reference.angle_deg, reference.h_plane.gain_dbi, kReferenceH);
   put_curve(out, axes, lens.angle_deg, lens.e_plane.gain_dbi, kLensE);
   put_curve(out, axes, lens.angle_deg, lens.h_plane.gain_dbi, kLensH);
+  for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
+    const FullWavePattern& measured = comparison.full_wave[i];
+    put_curve(out, axes, measured.angle_deg, measured.e_plane_dbi, full_wave_style(i, 0));
+    put_curve(out, axes, measured.angle_deg, measured.h_plane_dbi, full_wave_style(i, 1));
+  }
   std::vector<std::string> captions = put_marks(out, axes, lens);
 
   put_legend(out, comparison);
@@ -172,11 +207,23 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
                      fixed_text(lens.gain_dbi, 2) + " dBi, " +
                      std::string(comparison.reference.name) + " " +
                      fixed_text(reference.gain_dbi, 2) + " dBi");
+  if (!comparison.full_wave.empty()) {
+    std::string gains;
+    for (const FullWavePattern& measured : comparison.full_wave) {
+      gains += std::string(gains.empty() ? "" : ", ") +
+               std::string(subject_name(measured.subject)) + " " +
+               fixed_text(measured.gain_dbi, kFullWaveDecimals) + " dBi";
+    }
+    captions.push_back("Full-wave forward gain: " + gains + " (" +
+                       std::to_string(comparison.full_wave.front().resolution) +
+                       " cells per wavelength)");
+  }
   captions.push_back(
       "Shown from 0 to " + fixed_text(axes.angle_max, step_decimals(axes.angle_step)) +
       " degrees off the axis; the prediction reaches " +
       shortest_text(lens.angle_deg.empty() ? 0.0 : lens.angle_deg.back()) + " degrees");
-  double caption_y = kLegendTop + 2.0 * kLineHeight + 12.0;
+  const double legend_rows = 2.0 + static_cast<double>(comparison.full_wave.size());
+  double caption_y = kLegendTop + legend_rows * kLineHeight + 12.0;
   for (const std::string& caption : captions) {
     put_svg_text(out, kPlotArea.left, caption_y, caption);
     caption_y += kLineHeight;

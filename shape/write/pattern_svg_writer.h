@@ -7,7 +7,10 @@
 // plane's half beamwidth, and each plane's first sidelobe level by a
 // dotted line across the plot, their values in the captions below it;
 // both axes are labelled with their units, and a legend names every line.
-// No text runs inside the plot.
+// What full-wave runs measured is drawn over them, dotted (a second run
+// dash-dotted) in the same two colours, with a legend row for each run and
+// a caption of their forward gains, the plot taller by those rows. No text
+// runs inside the plot.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_SVG_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_SVG_WRITER_H_
 

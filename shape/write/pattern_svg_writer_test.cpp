@@ -207,6 +207,54 @@ TEST(PatternSvgWriter, CorrectedLensFirst) {
   EXPECT_LT(cuts[2].points.front().y, cuts[0].points.front().y);
 }
 
+// Full-wave runs drawn over the prediction, each in a dash of its own,
+// with a legend row each and a caption of their gains, the plot taller by
+// those three rows.
+TEST(PatternSvgWriter, FullWaveCurvesLegendAndCaption) {
+  const optics::Prediction prediction = airy_prediction();
+  const std::vector<FullWavePattern> runs = full_wave_runs();
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_pattern_svg(out, comparison);
+  const std::string svg = out.str();
+  const std::size_t root = svg.find("<svg");
+  EXPECT_EQ(number(svg, "height", root), kPatternHeight + 3 * 18.0);
+  EXPECT_EQ(attribute(svg, "viewBox", root), "0 0 760.00 634.00");
+  const std::vector<Cut> cuts = cuts_of(svg);
+  ASSERT_EQ(cuts.size(), 8u);
+  const std::vector<Cut> predicted_only = cuts_of(plot_of(prediction));
+  std::vector<std::string> dashes;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    const std::string element = svg.substr(at, svg.find("/>", at) - at);
+    const std::size_t dash = element.find("stroke-dasharray=\"");
+    dashes.push_back(dash == std::string::npos ? "" : attribute(element, "stroke-dasharray", 0));
+  }
+  EXPECT_EQ(dashes,
+            (std::vector<std::string>{"8 4", "8 4", "", "", "1 3", "1 3", "7 3 1 3", "7 3 1 3"}));
+  // The prediction's curves stay as they were, and the first run's E cut
+  // starts on the axis 0.5 dB under the lens's.
+  for (std::size_t i = 0; i < predicted_only.size(); ++i) {
+    EXPECT_EQ(cuts[i].points.size(), predicted_only[i].points.size()) << i;
+  }
+  EXPECT_EQ(cuts[4].colour, cuts[2].colour);
+  EXPECT_GT(cuts[4].points.front().y, cuts[2].points.front().y);
+  EXPECT_LT(cuts[6].points.front().y, cuts[4].points.front().y);
+  std::size_t legend_rows = 0;
+  for (const std::size_t at : {svg.find("full-wave (designer"), svg.find("full-wave (lambda/P")}) {
+    legend_rows += at != std::string::npos;
+  }
+  EXPECT_EQ(legend_rows, 2u);
+  EXPECT_NE(svg.find("E plane</text>", svg.find("full-wave (lambda/P steps), ")),
+            std::string::npos);
+  EXPECT_NE(svg.find("Full-wave forward gain: designer"), std::string::npos);
+  EXPECT_NE(svg.find("s steps 37.50 dBi, lambda/P steps 38.00 dBi (30 cells per "
+                     "wavelength)</text>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(" dashed, full-wave runs dotted.</desc>"), std::string::npos);
+}
+
 // Where the E and H cuts of both lenses coincide, each cut's markers still
 // show: every cut has markers of its own shape and fill, none of them at
 // the angle of another cut's marker.
