@@ -178,6 +178,31 @@ LENSES = [
     Lens(2.55, 10, 30, 3, 1, 0.25),
 ]
 
+# The lenses run under the oblique step rule as well, against the two
+# others: P 8 lenses stepped on the feed face alone (where the designer's
+# step of (P - 1)/P of the exact one and the exact step itself gain alike
+# in full-wave), one stepped on the aperture face alone, and lenses stepped
+# on both faces, from F/D 0.5 to 1.5.
+OBLIQUE_LENSES = [
+    Lens(2.55, 8, 16, 8, 1, 0.5),
+    Lens(2.7, 4, 12, 8, 1, 0.5),
+    Lens(3.0, 6, 9, 8, 1, 0.25),
+    Lens(4.0, 6, 18, 8, 1, 1.0),
+    Lens(2.7, 8, 8, 4, 1, 0.5),
+    Lens(2.7, 8, 16, 4, 1, 0.5),
+    Lens(2.7, 6, 6, 8, 0, 0.5),
+    Lens(2.7, 8, 8, 8, 0.5, 0.5),
+    Lens(2.7, 8, 16, 8, 0.5, 0.5),
+    Lens(2.7, 8, 16, 4, 0.5, 0.5),
+]
+
+
+def step_rules(lens):
+    """The step rules that `lens` runs under."""
+    rules = list(fullwave_runs.STEP_RULES)
+    return rules + [fullwave_runs.OBLIQUE_RULE] if lens in OBLIQUE_LENSES else rules
+
+
 # The figures of a run, as fullwave_runs reads them, and their columns.
 FIGURES = (("gain", "gain_dbi"), ("E width", "e_width_deg"), ("H width", "h_width_deg"),
            ("E sidelobe", "e_sidelobe_db"), ("H sidelobe", "h_sidelobe_db"))
@@ -226,7 +251,7 @@ def corpus_runs(results=RESULTS):
     """Every run of the corpus, the tapered feed alone included."""
     runs = []
     for lens in LENSES:
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             for offset in GRID_OFFSETS:
                 for feed in FEEDS:
                     runs.append(Run(lens, rule, feed, offset, results=results))
@@ -294,7 +319,7 @@ def prepare_designs(designer, shape, work, lenses):
                 name, lens.permittivity, lens.radius, lens.feed_distance, lens.phase_steps,
                 lens.feed_share, lens.min_thickness, name))
         fullwave_runs.design_lens(designer, answers, directory, name)
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             fullwave_runs.write_script(shape, directory, name, rule)
 
 
@@ -439,7 +464,7 @@ def write_table(results):
     writer.writerow(columns)
     for lens in LENSES:
         name = lens_name(lens)
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             for feed in FEEDS:
                 runs = [stored.get((name, rule, feed, o, False)) for o in GRID_OFFSETS]
                 if not any(runs):
@@ -475,7 +500,7 @@ def compare(arguments):
         name = lens_name(lens)
         directory = os.path.join(arguments.work, name)
         measured = {}
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             for feed in FEEDS:
                 runs = [stored.get((name, rule, feed, o, False)) for o in GRID_OFFSETS]
                 if all(runs):
@@ -487,7 +512,8 @@ def compare(arguments):
             continue
         if not os.path.exists(os.path.join(directory, name + ".tor")):
             prepare_designs(arguments.designer, arguments.shape, arguments.work, [lens])
-        dipole = fullwave_runs.physical_optics(arguments.shape, directory, name)
+        oblique = lens in OBLIQUE_LENSES
+        dipole = fullwave_runs.physical_optics(arguments.shape, directory, name, oblique=oblique)
         for (rule, feed), figures in measured.items():
             if feed == "dipole":
                 predicted = dipole[rule]
@@ -498,7 +524,7 @@ def compare(arguments):
                     continue
                 # The mean of the predictions for the feed as measured at each placement.
                 each = [fullwave_runs.physical_optics(arguments.shape, directory, name,
-                                                      ("--feed-pattern", table))[rule]
+                                                      ("--feed-pattern", table), oblique)[rule]
                         for table in tables]
                 predicted = {key: mean([p[key] for p in each]) for key, _ in FIGURES}
             rows.append((name, rule, feed, predicted, figures))
@@ -510,7 +536,7 @@ def compare(arguments):
     print("physical optics - full-wave, %d px/wl, the mean of grid offsets %s; %d of %d "
           "lenses, step rules and feeds not yet run in full" % (
               RESOLUTION, " and ".join("%g" % o for o in GRID_OFFSETS), unfinished,
-              len(LENSES) * len(fullwave_runs.STEP_RULES) * len(FEEDS)))
+              sum(len(step_rules(lens)) for lens in LENSES) * len(FEEDS)))
     print("%-32s %-8s %-7s %8s %8s %7s %9s %9s" % ("lens", "rule", "feed", "optics", "meep",
                                                    "d gain", "d E width", "d H width"))
     for row in rows:
@@ -521,7 +547,7 @@ def compare(arguments):
     print("%-22s %4s %-18s %-18s %-18s" % ("", "n", "gain rms / worst", "E width rms / worst",
                                            "H width rms / worst"))
     groups = [("%s, %s" % (feed, rule), [r for r in rows if r[1] == rule and r[2] == feed])
-              for feed in FEEDS for rule in fullwave_runs.STEP_RULES] + [("all", rows)]
+              for feed in FEEDS for rule in fullwave_runs.EVERY_STEP_RULE] + [("all", rows)]
     for label, group in groups:
         line = "%-22s %4d" % (label, len(group))
         for key in ("gain", "E width", "H width"):

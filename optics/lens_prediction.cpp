@@ -39,14 +39,20 @@ PerformanceFigures figures(const ZonedLens& lens, const Feed& feed) {
 }  // namespace
 
 Prediction predict(const ZonedLens& lens, const Feed& feed,
-                   std::span<const double> table_angles_deg) {
+                   std::span<const double> table_angles_deg, ObliqueLens oblique) {
   Prediction prediction;
-  // The two lenses are worked out side by side.
+  // The lenses are worked out side by side.
   const ZonedLens ideal = corrected_steps(lens);
   std::future<LensPerformance> designed =
       std::async(std::launch::async, [&] { return perform(lens, feed, table_angles_deg); });
+  std::optional<std::future<LensPerformance>> oblique_step;
+  if (oblique == ObliqueLens::kPredicted) {
+    oblique_step = std::async(std::launch::async,
+                              [&] { return perform(oblique_steps(lens), feed, table_angles_deg); });
+  }
   prediction.ideal_step = perform(ideal, feed, table_angles_deg);
   prediction.designed = designed.get();
+  if (oblique_step) prediction.oblique_step = oblique_step->get();
   prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
   return prediction;

@@ -81,8 +81,8 @@ struct Derived {
   Derived& operator=(const Derived&) = delete;
 
   // With the report, the lens the outputs describe: the reported design or
-  // with --corrected-steps the corrected lens, whose tor file every
-  // geometry output then shows, read back as any tor file is.
+  // with --corrected-steps or --oblique-steps the corrected lens, whose tor
+  // file every geometry output then shows, read back as any tor file is.
   std::optional<optics::ZonedLens> lens;
   std::optional<ReportedDesign> design;  // of that lens
   std::string corrected_tor;
@@ -107,12 +107,17 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
-      prediction = optics::predict(*inputs.lens, *feed, table_angles);
+      prediction = optics::predict(
+          *inputs.lens, *feed, table_angles,
+          options.oblique_steps ? optics::ObliqueLens::kPredicted : optics::ObliqueLens::kLeftOut);
       warnings = design_warnings(*inputs.lens);
     }
-    lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
-    design = options.corrected_steps ? corrected_design(*lens, *inputs.design) : *inputs.design;
-    if (options.corrected_steps) {
+    const bool corrected = options.corrected_steps || options.oblique_steps;
+    lens = options.oblique_steps     ? optics::oblique_steps(*inputs.lens)
+           : options.corrected_steps ? optics::corrected_steps(*inputs.lens)
+                                     : *inputs.lens;
+    design = corrected ? corrected_design(*lens, *inputs.design) : *inputs.design;
+    if (corrected) {
       corrected_tor = tor_text(*lens, *inputs.design, inputs.mesh);
       corrected_report = report_text(*design);
       mesh = read_tor(options.tor_path, corrected_tor);
@@ -120,7 +125,9 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     }
   }
   if (options.makes(OutputFile::kMeep)) {
-    meep_lens = MeepLens{options.corrected_steps ? "corrected" : "designed",
+    meep_lens = MeepLens{options.oblique_steps     ? "oblique"
+                         : options.corrected_steps ? "corrected"
+                                                   : "designed",
                          lens_annuli(profile, mesh.axis_offset, options.tor_path),
                          mesh.permittivity, inputs.design->wavelength, std::string(mesh.unit.name)};
   }
@@ -176,7 +183,11 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           DesignReport{
               options.tor_path, *options.report_path, derived.mesh, derived.profile,
               options.svg_axial_scale, *derived.design, *derived.lens, derived.lens_own_figures,
-              *derived.prediction, options.corrected_steps, *derived.comparison,
+              *derived.prediction,
+              options.oblique_steps     ? DrawnLens::kObliqueStep
+              : options.corrected_steps ? DrawnLens::kIdealStep
+                                        : DrawnLens::kDesigned,
+              *derived.comparison,
               FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
               derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});

@@ -9,9 +9,10 @@
 namespace zonelens::shape {
 namespace {
 
-// How the figures name the two lenses.
+// How the figures name the lenses.
 constexpr std::string_view kDesignedName = "designer's steps";
 constexpr std::string_view kIdealName = "lambda/P steps";
+constexpr std::string_view kObliqueName = "oblique lambda/P steps";
 
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
 
@@ -48,8 +49,10 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   };
   const Lens designed{kDesignedName, &prediction.designed};
   const Lens ideal{kIdealName, &prediction.ideal_step};
-  const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
-  // Each figure for both lenses, one line after the other.
+  std::vector<Lens> lenses = {corrected_first ? ideal : designed,
+                              corrected_first ? designed : ideal};
+  if (prediction.oblique_step) lenses.push_back({kObliqueName, &*prediction.oblique_step});
+  // Each figure for every lens, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {
     for (const Lens& lens : lenses) {
       figures.push_back({std::string(what) + " (" + std::string(lens.name) + ")",

@@ -3,7 +3,8 @@
 // beamwidth and the first sidelobe in each plane, and the phase step of
 // the profile against one of P steps. Each figure comes in a pair, the
 // lens whose geometry the run outputs first: the designer's steps, or with
-// --corrected-steps the steps of lambda/P.
+// --corrected-steps the steps of lambda/P; a prediction that holds the lens
+// of steps of lambda/P for the feed's rays adds its figure third.
 #ifndef ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 #define ZONELENS_SHAPE_LENS_PREDICTION_FIGURES_H_
 
@@ -15,7 +16,8 @@
 namespace zonelens::shape {
 
 // The figures of `prediction` for `feed`; `corrected_first` puts the lens
-// of lambda/P steps before the designer's.
+// of lambda/P steps before the designer's, and the lens of oblique steps
+// follows both when the prediction holds it.
 std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
                                        const optics::Feed& feed, bool corrected_first);
 

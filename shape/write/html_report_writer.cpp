@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
@@ -186,16 +187,25 @@ constexpr HeadlineRow kHeadlineRows[] = {
      [](const Performance& p) { return level_text(p.h_figures.first_sidelobe_db); }, "dB"},
 };
 
-// How the page names the two lenses, the designer's first.
-constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps"};
+// How the page names the lenses, in the order of DrawnLens.
+constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps",
+                                           "oblique &lambda;/P steps"};
 
-// The headline table of both lenses, then the flags.
+// The name of the lens drawn, as the pattern comparison gives it.
+std::string_view drawn_name(const DesignReport& report) {
+  return report.drawn == DrawnLens::kObliqueStep ? report.comparison.oblique->name
+                                                 : report.comparison.lens.name;
+}
+
+// The headline table of every lens, then the flags.
 void put_headline(std::ostream& out, const DesignReport& report) {
   const optics::Prediction& prediction = report.prediction;
-  const optics::LensPerformance* lenses[] = {&prediction.designed, &prediction.ideal_step};
-  const std::size_t drawn = report.corrected_drawn ? 1 : 0;
+  std::vector<const optics::LensPerformance*> lenses = {&prediction.designed,
+                                                        &prediction.ideal_step};
+  if (prediction.oblique_step) lenses.push_back(&*prediction.oblique_step);
+  const auto drawn = static_cast<std::size_t>(report.drawn);
   out << "<h2>At a glance</h2>\n<table class=\"headline\">\n<thead><tr><th></th>";
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
     out << "<th class=\"lens\">" << kLensNames[i] << (i == drawn ? " (drawn)" : "") << "</th>";
   }
   out << "<th></th></tr></thead>\n<tbody>\n";
@@ -211,13 +221,17 @@ void put_headline(std::ostream& out, const DesignReport& report) {
     }
     out << "<td>" << row.unit << "</td></tr>\n";
   }
+  // Each oblique step delays 360/P for its own ray.
   out << "<tr><td>Phase delay of one thickness step</td><td class=\"number\">"
-      << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td><td class=\"number\">"
-      << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals)
-      << "</td><td>&deg;</td></tr>\n</tbody>\n</table>\n";
+      << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td>";
+  for (std::size_t i = 1; i < lenses.size(); ++i) {
+    out << "<td class=\"number\">"
+        << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals) << "</td>";
+  }
+  out << "<td>&deg;</td></tr>\n</tbody>\n</table>\n";
 
   std::vector<std::string> flags;
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
     if (!low_efficiency(*lenses[i])) continue;
     flags.push_back("The aperture efficiency of the " + std::string(kLensNames[i]) + ", " +
                     percent(lenses[i]->efficiency.total) + " %, is below " +
@@ -241,7 +255,7 @@ void put_performance(std::ostream& out, const DesignReport& report) {
   write_pattern_svg_element(out, report.comparison);
   out << "</figure>\n<h2>Feed pattern</h2>\n<figure>\n";
   write_feed_svg_element(out, report.feed);
-  out << "</figure>\n<h2>Figures of the " << html(report.comparison.lens.name)
+  out << "</figure>\n<h2>Figures of the " << html(drawn_name(report))
       << "</h2>\n<table class=\"figures\">\n<tbody>\n";
   for (const Figure& figure : report.figures) {
     out << "<tr><td>" << typeset(figure.label) << "</td><td class=\"number\">" << html(figure.value)
@@ -252,7 +266,7 @@ void put_performance(std::ostream& out, const DesignReport& report) {
 
 void put_zone_table(std::ostream& out, const DesignReport& report) {
   const std::string unit(report.mesh.unit.name);
-  out << "<h2>Zone table of the " << html(report.comparison.lens.name) << "</h2>\n"
+  out << "<h2>Zone table of the " << html(drawn_name(report)) << "</h2>\n"
       << "<table class=\"zones\">\n<thead><tr><th>Zone</th><th>Axis radius (" << html(unit)
       << ")</th><th>Feed z (" << html(unit) << ")</th><th>Aperture z (" << html(unit)
       << ")</th><th>Thickness (" << html(unit) << ")</th></tr></thead>\n<tbody>\n";
@@ -282,7 +296,7 @@ void write_html_report(std::ostream& out, const DesignReport& report) {
       << "</code>. Length unit: " << html(report.mesh.unit.name) << ".</p>\n";
   put_headline(out, report);
   put_design(out, report);
-  out << "<h2>Profile of the " << html(report.comparison.lens.name) << "</h2>\n<figure>\n";
+  out << "<h2>Profile of the " << html(drawn_name(report)) << "</h2>\n<figure>\n";
   write_svg_element(out, report.mesh, report.profile, report.axial_scale);
   out << "</figure>\n";
   put_performance(out, report);

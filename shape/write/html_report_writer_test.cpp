@@ -46,7 +46,8 @@ struct TwoZoneDesign {
     write_html_report(
         out,
         DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
-                     prediction, corrected_first, pattern_comparison(prediction, corrected_first),
+                     prediction, corrected_first ? DrawnLens::kIdealStep : DrawnLens::kDesigned,
+                     pattern_comparison(prediction, corrected_first),
                      FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0"});
     return out.str();
   }

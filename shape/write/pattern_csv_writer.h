@@ -2,8 +2,9 @@
 // row per angle from 0 (on the axis) outwards, of the prediction's grid or
 // of the even grid a run asked the prediction for: the angle in degrees,
 // the E-plane and H-plane gain of the lens in dBi, then the same two for
-// its reference. Both lenses share the grid, as lenses with the same zone
-// radii do.
+// its reference and for the lens of oblique steps when the comparison
+// holds it. The lenses share the grid, as lenses with the same zone radii
+// do.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 

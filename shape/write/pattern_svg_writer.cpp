@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,6 +47,27 @@ constexpr CurveStyle kLensE{kEPlaneColour, "2", "", MarkerShape::kCircle, false,
 constexpr CurveStyle kLensH{kHPlaneColour, "2", "", MarkerShape::kSquare, false, 0.375};
 constexpr CurveStyle kReferenceE{kEPlaneColour, "1.5", "8 4", MarkerShape::kCircle, true, 0.625};
 constexpr CurveStyle kReferenceH{kHPlaneColour, "1.5", "8 4", MarkerShape::kSquare, true, 0.875};
+// The lens of oblique steps, when it is there: dash-dotted with filled
+// markers halfway between the others'.
+constexpr CurveStyle kObliqueE{kEPlaneColour,        "1.5", "6 3 1.5 3",
+                               MarkerShape::kCircle, false, 0.25};
+constexpr CurveStyle kObliqueH{kHPlaneColour,        "1.5", "6 3 1.5 3",
+                               MarkerShape::kSquare, false, 0.75};
+
+// Each lens of a comparison with its curves' styles, in the order of
+// compared_lenses.
+struct StyledLens {
+  ComparedLens lens;
+  CurveStyle e_style;
+  CurveStyle h_style;
+};
+
+std::vector<StyledLens> styled_lenses(const PatternComparison& comparison) {
+  std::vector<StyledLens> lenses = {{comparison.lens, kLensE, kLensH},
+                                    {comparison.reference, kReferenceE, kReferenceH}};
+  if (comparison.oblique) lenses.push_back({*comparison.oblique, kObliqueE, kObliqueH});
+  return lenses;
+}
 
 bool usable(double width) { return std::isfinite(width) && width > 0.0; }
 
@@ -63,7 +83,7 @@ PlotAxes axes_for(const PatternComparison& comparison) {
   axes.angle_max = std::min(grid_end, std::ceil(reach / axes.angle_step) * axes.angle_step);
 
   double peak = -INFINITY;
-  for (const ComparedLens& named : {comparison.lens, comparison.reference}) {
+  for (const ComparedLens& named : compared_lenses(comparison)) {
     const optics::LensPerformance& performance = *named.performance;
     peak = std::max(peak, performance.gain_dbi);
     for (const optics::PatternCut* cut : {&performance.e_plane, &performance.h_plane}) {
@@ -118,20 +138,22 @@ std::vector<std::string> put_marks(std::ostream& out, const PlotAxes& axes,
           "First sidelobe: " + (levels.empty() ? std::string("none") : levels)};
 }
 
-void put_legend(std::ostream& out, const PatternComparison& comparison) {
+// The legend, a line for each lens; returns the height below its top that
+// it takes.
+double put_legend(std::ostream& out, const PatternComparison& comparison) {
   double y = kLegendTop;
-  for (const auto& [named, e_style, h_style] :
-       {std::tuple{comparison.lens, kLensE, kLensH},
-        std::tuple{comparison.reference, kReferenceE, kReferenceH}}) {
+  for (const StyledLens& styled : styled_lenses(comparison)) {
     double x = kPlotArea.left;
-    for (const auto& [plane, style] : {std::pair{"E", e_style}, std::pair{"H", h_style}}) {
+    for (const auto& [plane, style] :
+         {std::pair{"E", styled.e_style}, std::pair{"H", styled.h_style}}) {
       put_curve_sample(out, x, y - 4.0, kSwatchLength, style);
       put_svg_text(out, x + kSwatchLength + 8.0, y,
-                   std::string(named.name) + ", " + plane + " plane");
+                   std::string(styled.lens.name) + ", " + plane + " plane");
       x += kLegendColumn;
     }
     y += kLineHeight;
   }
+  return y - kLegendTop;
 }
 
 }  // namespace
@@ -143,7 +165,6 @@ void write_pattern_svg(std::ostream& out, const PatternComparison& comparison) {
 
 void write_pattern_svg_element(std::ostream& out, const PatternComparison& comparison) {
   const optics::LensPerformance& lens = *comparison.lens.performance;
-  const optics::LensPerformance& reference = *comparison.reference.performance;
   const PlotAxes axes = axes_for(comparison);
 
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
@@ -153,30 +174,37 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
       << "\">\n"
       << "  <title>Predicted gain pattern</title>\n"
       << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
-      << comparison.lens.name << " solid and the " << comparison.reference.name
-      << " dashed.</desc>\n"
+      << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
+      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dotted"
+                             : "")
+      << ".</desc>\n"
       << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
       << svg_number(kPatternHeight) << "\" fill=\"#ffffff\"/>\n";
   put_svg_text(
       out, kPlotArea.left, kTitleY,
       "Predicted co-polar gain of the " + std::string(comparison.lens.name) + ", E and H planes");
   put_plot_frame(out, axes, "Gain (dBi)");
-  put_curve(out, axes, reference.angle_deg, reference.e_plane.gain_dbi, kReferenceE);
-  put_curve(out, axes, reference.angle_deg, reference.h_plane.gain_dbi, kReferenceH);
-  put_curve(out, axes, lens.angle_deg, lens.e_plane.gain_dbi, kLensE);
-  put_curve(out, axes, lens.angle_deg, lens.h_plane.gain_dbi, kLensH);
+  // The lens's own curves last, over the others.
+  const std::vector<StyledLens> lenses = styled_lenses(comparison);
+  for (std::size_t i = lenses.size(); i-- > 0;) {
+    const optics::LensPerformance& performance = *lenses[i].lens.performance;
+    put_curve(out, axes, performance.angle_deg, performance.e_plane.gain_dbi, lenses[i].e_style);
+    put_curve(out, axes, performance.angle_deg, performance.h_plane.gain_dbi, lenses[i].h_style);
+  }
   std::vector<std::string> captions = put_marks(out, axes, lens);
 
-  put_legend(out, comparison);
-  captions.push_back("Forward gain: " + std::string(comparison.lens.name) + " " +
-                     fixed_text(lens.gain_dbi, 2) + " dBi, " +
-                     std::string(comparison.reference.name) + " " +
-                     fixed_text(reference.gain_dbi, 2) + " dBi");
+  const double legend_height = put_legend(out, comparison);
+  std::string gains = "Forward gain: ";
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
+    gains += std::string(i > 0 ? ", " : "") + std::string(lenses[i].lens.name) + " " +
+             fixed_text(lenses[i].lens.performance->gain_dbi, 2) + " dBi";
+  }
+  captions.push_back(gains);
   captions.push_back(
       "Shown from 0 to " + fixed_text(axes.angle_max, step_decimals(axes.angle_step)) +
       " degrees off the axis; the prediction reaches " +
       shortest_text(lens.angle_deg.empty() ? 0.0 : lens.angle_deg.back()) + " degrees");
-  double caption_y = kLegendTop + 2.0 * kLineHeight + 12.0;
+  double caption_y = kLegendTop + legend_height + 12.0;
   for (const std::string& caption : captions) {
     put_svg_text(out, kPlotArea.left, caption_y, caption);
     caption_y += kLineHeight;
