@@ -1,9 +1,11 @@
 #include "shape/shape_program.h"
 
+#include <cstddef>
 #include <exception>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -72,6 +74,16 @@ Inputs read_inputs(const ShapeOptions& options) {
           std::move(feed_table)};
 }
 
+// The lens that the options ask the geometry outputs to show.
+DrawnLens drawn_lens(const ShapeOptions& options) {
+  if (options.oblique_steps) return DrawnLens::kObliqueStep;
+  return options.corrected_steps ? DrawnLens::kIdealStep : DrawnLens::kDesigned;
+}
+
+// How the meep script names each lens it can simulate, in the order of
+// DrawnLens.
+constexpr std::string_view kMeepLensNames[] = {"designed", "corrected", "oblique"};
+
 // What a run works out from its inputs before it makes any output. It
 // stays where it is made, for the comparison points into the prediction.
 struct Derived {
@@ -80,6 +92,7 @@ struct Derived {
   Derived(const Derived&) = delete;
   Derived& operator=(const Derived&) = delete;
 
+  DrawnLens drawn;
   // With the report, the lens the outputs describe: the reported design or
   // with --corrected-steps or --oblique-steps the corrected lens, whose tor
   // file every geometry output then shows, read back as any tor file is.
@@ -101,21 +114,30 @@ struct Derived {
 };
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
-    : mesh(inputs.mesh), profile(inputs.profile) {
+    : drawn(drawn_lens(options)), mesh(inputs.mesh), profile(inputs.profile) {
   if (inputs.lens) {
     if (options.predicts) {
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
-      prediction = optics::predict(
-          *inputs.lens, *feed, table_angles,
-          options.oblique_steps ? optics::ObliqueLens::kPredicted : optics::ObliqueLens::kLeftOut);
+      prediction =
+          optics::predict(*inputs.lens, *feed, table_angles,
+                          drawn == DrawnLens::kObliqueStep ? optics::ObliqueLens::kPredicted
+                                                           : optics::ObliqueLens::kLeftOut);
       warnings = design_warnings(*inputs.lens);
     }
-    const bool corrected = options.corrected_steps || options.oblique_steps;
-    lens = options.oblique_steps     ? optics::oblique_steps(*inputs.lens)
-           : options.corrected_steps ? optics::corrected_steps(*inputs.lens)
-                                     : *inputs.lens;
+    const bool corrected = drawn != DrawnLens::kDesigned;
+    switch (drawn) {
+      case DrawnLens::kDesigned:
+        lens = *inputs.lens;
+        break;
+      case DrawnLens::kIdealStep:
+        lens = optics::corrected_steps(*inputs.lens);
+        break;
+      case DrawnLens::kObliqueStep:
+        lens = optics::oblique_steps(*inputs.lens);
+        break;
+    }
     design = corrected ? corrected_design(*lens, *inputs.design) : *inputs.design;
     if (corrected) {
       corrected_tor = tor_text(*lens, *inputs.design, inputs.mesh);
@@ -125,9 +147,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     }
   }
   if (options.makes(OutputFile::kMeep)) {
-    meep_lens = MeepLens{options.oblique_steps     ? "oblique"
-                         : options.corrected_steps ? "corrected"
-                                                   : "designed",
+    meep_lens = MeepLens{std::string(kMeepLensNames[static_cast<std::size_t>(drawn)]),
                          lens_annuli(profile, mesh.axis_offset, options.tor_path),
                          mesh.permittivity, inputs.design->wavelength, std::string(mesh.unit.name)};
   }
@@ -183,11 +203,7 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           DesignReport{
               options.tor_path, *options.report_path, derived.mesh, derived.profile,
               options.svg_axial_scale, *derived.design, *derived.lens, derived.lens_own_figures,
-              *derived.prediction,
-              options.oblique_steps     ? DrawnLens::kObliqueStep
-              : options.corrected_steps ? DrawnLens::kIdealStep
-                                        : DrawnLens::kDesigned,
-              *derived.comparison,
+              *derived.prediction, derived.drawn, *derived.comparison,
               FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
               derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});

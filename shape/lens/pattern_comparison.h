@@ -16,6 +16,10 @@
 
 namespace zonelens::shape {
 
+// Which lens a run's geometry outputs show: the designed lens, the lens of
+// steps of lambda/P or that of steps of lambda/P for the feed's rays.
+enum class DrawnLens { kDesigned, kIdealStep, kObliqueStep };
+
 // One of the lenses, with the names the outputs give it.
 struct ComparedLens {
   const optics::LensPerformance* performance;

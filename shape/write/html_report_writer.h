@@ -31,9 +31,6 @@
 
 namespace zonelens::shape {
 
-// Which of the predicted lenses the page draws.
-enum class DrawnLens { kDesigned, kIdealStep, kObliqueStep };
-
 // What the page shows; it holds references to the caller's values.
 struct DesignReport {
   std::string_view tor_name;     // the tor file's name as given
