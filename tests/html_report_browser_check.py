@@ -17,8 +17,9 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made twice: for the worked example, and for its corrected lens
-drawn three times stretched.
+The page is made three times: for the worked example, for its corrected lens
+drawn three times stretched, and for its lens of oblique steps, whose
+pattern plot holds a third lens.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -364,7 +365,11 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--corrected-steps",
                     "--svg-axial-scale", "3", "--html", "corrected.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
-    return [os.path.join(scratch, name) for name in ("worked.html", "corrected.html")]
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--oblique-steps",
+                    "--html", "oblique.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    return [os.path.join(scratch, name)
+            for name in ("worked.html", "corrected.html", "oblique.html")]
 
 
 def check_page(browser, path):
