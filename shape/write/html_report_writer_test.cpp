@@ -173,6 +173,35 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
   }
 }
 
+// With the lens of oblique steps drawn, the headline gets its third
+// column, marked drawn, and the headings name that lens.
+TEST(HtmlReportWriter, TheObliqueLensThird) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  two_zones.prediction.oblique_step->efficiency.total = 0.1;
+  std::ostringstream out;
+  write_html_report(
+      out,
+      DesignReport{"lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+                   two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+                   DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
+                   FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0"});
+  const std::string page = out.str();
+  for (const char* part :
+       {"<thead><tr><th></th><th class=\"lens\">designer&rsquo;s steps</th><th "
+        "class=\"lens\">&lambda;/P steps</th><th class=\"lens\">oblique &lambda;/P steps "
+        "(drawn)</th><th></th></tr></thead>",
+        "<tr><td>Predicted gain</td><td class=\"number\">38.00</td><td "
+        "class=\"number\">39.00</td><td class=\"number\">38.50</td><td>dBi</td></tr>",
+        "<tr><td>Phase delay of one thickness step</td><td class=\"number\">67.50</td><td "
+        "class=\"number\">90.00</td><td class=\"number\">90.00</td><td>&deg;</td></tr>",
+        "The aperture efficiency of the oblique &lambda;/P steps, 10.00 %, is below 20 %.",
+        "<h2>Profile of the oblique-step lens</h2>", "<h2>Zone table of the oblique-step lens</h2>",
+        "<h2>Figures of the oblique-step lens</h2>", "oblique-step lens, E plane"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
 // An aperture efficiency below 20 % is flagged in its cell and in the
 // flags, and each warning is a flag; 20 % itself is not.
 TEST(HtmlReportWriter, FlagsForLowEfficiencyAndWarnings) {

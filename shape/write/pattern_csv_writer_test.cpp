@@ -54,6 +54,21 @@ TEST(PatternCsvWriter, CorrectedLensFirst) {
   EXPECT_TRUE(rows[2].starts_with("0.250,-200.000,")) << rows[2];
 }
 
+// The lens of oblique steps, when the prediction holds it, adds its two
+// columns after the reference's, whichever lens comes first.
+TEST(PatternCsvWriter, TheObliqueLensLast) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  for (const bool corrected_first : {false, true}) {
+    const std::vector<std::string> rows = rows_of(prediction, corrected_first);
+    const std::vector<std::string> two = rows_of(airy_prediction(), corrected_first);
+    ASSERT_EQ(rows.size(), two.size());
+    EXPECT_EQ(rows[0], two[0] + ",oblique_step_e_plane_dbi,oblique_step_h_plane_dbi");
+    EXPECT_EQ(rows[1], two[1] + ",38.500,38.000");
+    EXPECT_EQ(rows[5], two[5] + ",35.375,34.875");
+  }
+}
+
 // Gains below the floor, and not-a-number anywhere, never become text.
 TEST(PatternCsvWriter, FloorAndNotANumber) {
   optics::Prediction prediction = airy_prediction();

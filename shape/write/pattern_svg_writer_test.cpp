@@ -256,6 +256,62 @@ TEST(PatternSvgWriter, CoincidingCutsKeepTheirMarkers) {
   EXPECT_FALSE(cuts[2].dashed || cuts[3].dashed);
 }
 
+// A prediction with the lens of oblique steps adds its two cuts, drawn
+// first and dash-dotted with filled markers of their own places, a legend
+// line and its forward gain; the captions move down a line and stay in
+// the drawing.
+TEST(PatternSvgWriter, TheObliqueLensThird) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  prediction.ideal_step = prediction.designed;
+  prediction.oblique_step->h_plane = prediction.designed.e_plane;
+  prediction.designed.h_plane = prediction.designed.e_plane;
+  prediction.ideal_step.h_plane = prediction.designed.e_plane;
+  prediction.oblique_step->e_plane = prediction.designed.e_plane;
+  const std::string svg = plot_of(prediction);
+  EXPECT_TRUE(has_text(svg, "oblique-step lens, E plane"));
+  EXPECT_TRUE(has_text(svg, "oblique-step lens, H plane"));
+  EXPECT_TRUE(has_text(svg,
+                       "Forward gain: designed lens 38.00 dBi, ideal-step lens 38.00 dBi, "
+                       "oblique-step lens 38.50 dBi"));
+  EXPECT_NE(svg.find("the designed lens solid and the ideal-step lens dashed, the oblique-step "
+                     "lens dash-dotted.</desc>"),
+            std::string::npos);
+  const std::vector<Cut> cuts = cuts_of(svg);
+  ASSERT_EQ(cuts.size(), 6u);
+  const std::size_t first = svg.find("<polyline");
+  EXPECT_EQ(attribute(svg, "stroke-dasharray", first), "6 3 1.5 3");
+  EXPECT_EQ(attribute(svg, "stroke-dasharray", svg.find("<polyline", first + 1)), "6 3 1.5 3");
+  EXPECT_TRUE(cuts[2].dashed && cuts[3].dashed);
+  EXPECT_FALSE(cuts[4].dashed || cuts[5].dashed);
+  // All six cuts coincide; no two of their markers in the plot share a place.
+  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
+  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  std::vector<double> places;
+  for (const char* shape : {"<circle", "<rect"}) {
+    for (std::size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) {
+      if (std::string(shape) == "<rect" && attribute(svg, "width", at) != "7.00") continue;
+      const bool circle = std::string(shape) == "<circle";
+      if ((circle ? number(svg, "cy", at) : number(svg, "y", at) + 3.5) > bottom) continue;
+      places.push_back(circle ? number(svg, "cx", at) : number(svg, "x", at) + 3.5);
+    }
+  }
+  ASSERT_EQ(places.size(), 6u * 10u);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      EXPECT_GT(std::fabs(places[i] - places[j]), 7.0) << i << " " << j;
+    }
+  }
+  // The last caption a line lower than with two lenses, inside the drawing.
+  const auto last_baseline = [](const std::string& plot) {
+    const std::size_t at = plot.rfind("<text");
+    return number(plot, "y", at);
+  };
+  const double two_lenses = last_baseline(plot_of(airy_prediction()));
+  EXPECT_DOUBLE_EQ(last_baseline(svg), two_lenses + 18.0);
+  EXPECT_LE(last_baseline(svg) + 4.0, kPatternHeight);
+}
+
 // Every text lies outside the plot's frame, where no cut runs.
 TEST(PatternSvgWriter, NoTextInsideThePlot) {
   const std::string svg = plot_of(airy_prediction());
