@@ -4,7 +4,7 @@
 // designed lens against the ideal-step lens with the same zone radii;
 // with corrected steps, the corrected lens (which is that ideal-step lens)
 // against the designed one. A prediction that holds the lens of steps of
-// lambda/P for the feed's rays adds it third, drawn dotted.
+// lambda/P for the feed's rays adds it third, drawn dash-dotted.
 #ifndef ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 #define ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 
