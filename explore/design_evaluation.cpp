@@ -23,7 +23,7 @@ LensFigures figures_of(const optics::PerformanceFigures& performance) {
   // A plane without a sidelobe gives NaN, which max passes over.
   const double e_lobe = performance.e_figures.first_sidelobe_db;
   const double h_lobe = performance.h_figures.first_sidelobe_db;
-  return {performance.gain_dbi, performance.efficiency.total,
+  return {performance.gain_dbi, performance.gain_uncertainty_db, performance.efficiency.total,
           std::max(performance.e_figures.beamwidth_deg, performance.h_figures.beamwidth_deg),
           std::isnan(e_lobe)   ? h_lobe
           : std::isnan(h_lobe) ? e_lobe
@@ -98,6 +98,7 @@ DesignRow evaluate_design(const zones::Answers& answers, const ExploreOptions& o
   optics::ZonedLens lens;
   try {
     lens = shape::zoned_lens(reported_design(answers, layout), mesh, "");
+    lens.loss_tangent = options.loss_tangent;
   } catch (const shape::InputError& error) {
     // The message names no report: ": the design cannot be predicted: ...".
     row.status = std::string(error.what()).substr(2);

@@ -20,6 +20,7 @@ namespace zonelens::explore {
 // The figures of one lens of a design.
 struct LensFigures {
   double gain_dbi = 0.0;
+  double gain_uncertainty_db = 0.0;  // how far the full-wave gain may lie from gain_dbi
   double aperture_efficiency = 0.0;  // a share, not a percentage
   double beamwidth_deg = 0.0;        // the wider plane's -3 dB width
   double first_sidelobe_db = 0.0;    // the higher plane's first sidelobe (NaN for none)

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shape/lens/feed_option.h"
+#include "shape/text/number_text.h"
 
 namespace zonelens::explore {
 namespace {
@@ -203,10 +204,13 @@ const Option kOptions[] = {
     {shape::kFeedPatternOption, "FEED.csv",
      "a tabulated feed, rows of angle (degrees), E and H\namplitude (dB), optional phase",
      set_feed},
-    {"--loss-tangent", "T", "the material's loss tangent; only 0 (the prediction\nhas no loss)",
-     [](Reading&, std::string_view o, std::string_view v) {
+    {"--loss-tangent", "T", "the material's loss tangent, 0 to 1 (default 0)",
+     [](Reading& r, std::string_view o, std::string_view v) {
        const std::optional<double> tangent = whole_number(v);
-       if (!tangent || *tangent != 0.0) refuse(o, v, "0: the prediction has no dielectric loss");
+       if (!tangent || !(*tangent >= 0.0 && *tangent <= shape::kGreatestLossTangent)) {
+         refuse(o, v, "a number from 0 to " + shape::shortest_text(shape::kGreatestLossTangent));
+       }
+       r.options.loss_tangent = *tangent;
      }},
     {"--steps", "designer|lambda-p|both",
      "which lens ranks the designs: the designer's steps,\nsteps of lambda/P, or the better "

@@ -57,6 +57,7 @@ struct ExploreOptions {
   std::optional<double> max_thickness;
   std::optional<double> min_zone_width;
   shape::FeedOption feed = shape::kDefaultFeed;
+  double loss_tangent = 0.0;  // of the lens material, in the prediction of every design
   Steps steps = Steps::kDesigner;
   Objective objective = Objective::kGain;
   unsigned jobs = 0;  // 0: every core

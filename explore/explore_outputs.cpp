@@ -66,10 +66,28 @@ std::vector<std::size_t> best_rows(const std::vector<DesignRow>& rows,
   return kept;
 }
 
-void write_csv(std::ostream& out, const std::vector<DesignRow>& rows) {
+namespace {
+
+// The gain uncertainty of the lens of `steps` in `row`, or the larger of
+// both lenses'.
+double gain_uncertainty_db(const DesignRow& row, Steps steps) {
+  switch (steps) {
+    case Steps::kDesigner:
+      return row.designer.gain_uncertainty_db;
+    case Steps::kLambdaP:
+      return row.lambda_p.gain_uncertainty_db;
+    case Steps::kBoth:
+      break;
+  }
+  return std::max(row.designer.gain_uncertainty_db, row.lambda_p.gain_uncertainty_db);
+}
+
+}  // namespace
+
+void write_csv(std::ostream& out, const std::vector<DesignRow>& rows, Steps steps) {
   out << "focal_distance,f_over_d,zones_per_wavelength,feed_share,min_thickness,zone_count,"
          "final_diameter,thinnest_zone,thickest_zone,narrowest_zone,gain_designer_dbi,"
-         "gain_lambda_p_dbi,aperture_efficiency,beamwidth_deg,first_sidelobe_db,"
+         "gain_lambda_p_dbi,gain_uncertainty_db,aperture_efficiency,beamwidth_deg,first_sidelobe_db,"
          "aperture_efficiency_lambda_p,beamwidth_lambda_p_deg,first_sidelobe_lambda_p_db,"
          "status\n";
   for (const DesignRow& row : rows) {
@@ -89,6 +107,7 @@ void write_csv(std::ostream& out, const std::vector<DesignRow>& rows) {
           << figure(row.min_zone_width, kLengthDecimals) << ','
           << figure(row.designer.gain_dbi, kGainDecimals) << ','
           << figure(row.lambda_p.gain_dbi, kGainDecimals) << ','
+          << figure(gain_uncertainty_db(row, steps), kGainDecimals) << ','
           << figure(row.designer.aperture_efficiency, kShareDecimals) << ','
           << figure(row.designer.beamwidth_deg, kAngleDecimals) << ','
           << figure(row.designer.first_sidelobe_db, kGainDecimals) << ','
@@ -96,7 +115,7 @@ void write_csv(std::ostream& out, const std::vector<DesignRow>& rows) {
           << figure(row.lambda_p.beamwidth_deg, kAngleDecimals) << ','
           << figure(row.lambda_p.first_sidelobe_db, kGainDecimals);
     } else {
-      out << ",,,,,,,,,,,";
+      out << ",,,,,,,,,,,,";
     }
     out << ',' << csv_field(row.status) << '\n';
   }

@@ -23,8 +23,9 @@ inline constexpr std::size_t kBestCount = 10;
 std::vector<std::size_t> best_rows(const std::vector<DesignRow>& rows,
                                    const ExploreOptions& options, std::size_t count);
 
-// Every row with its figures, a header row first.
-void write_csv(std::ostream& out, const std::vector<DesignRow>& rows);
+// Every row with its figures, a header row first; the gain uncertainty is
+// that of the lens of `steps`, the larger of the two for both.
+void write_csv(std::ostream& out, const std::vector<DesignRow>& rows, Steps steps);
 
 // The ranked figures' gain against F/D, a curve for each zones per
 // wavelength and share (the best minimum thickness at each F/D), the best

@@ -104,7 +104,7 @@ int run_explore_program(std::span<const std::string_view> arguments, std::ostrea
     for (const Output& file : files) {
       if (*file.path) outputs.open(file.index);
     }
-    if (paths.csv) write_csv(outputs.open(files[0].index), rows);
+    if (paths.csv) write_csv(outputs.open(files[0].index), rows, options.steps);
     if (paths.map) write_map(outputs.open(files[1].index), rows, options, best);
     if (paths.html) write_html(outputs.open(files[2].index), rows, options, best);
     if (paths.best_answers) {

@@ -497,19 +497,21 @@ def rms(values):
     return math.sqrt(sum(value * value for value in values) / len(values))
 
 
-def compare(arguments):
-    """Physical optics against full-wave for every lens, step rule and feed
+def compared_rows(designer, shape, work, results=RESULTS):
+    """Physical optics and full-wave for every lens, step rule and feed
     whose runs have ended at both grid offsets (and, for the tapered feed,
-    whose feed tables are stored): optics minus full-wave for the forward
-    gain and the -3 dB widths, then the rms and the worst of each."""
-    stored = stored_results(arguments.results)
+    whose feed tables are stored): rows of (lens name, rule, feed, predicted
+    figures, full-wave figures), each figures a dict by the keys of FIGURES
+    (the predicted ones with the gain uncertainty too), and the count of those not yet run in full. Each lens is designed under
+    `work` unless it is there already."""
+    stored = stored_results(results)
     rows = []
     unfinished = 0
     for lens in LENSES:
         name = lens_name(lens)
-        directory = os.path.join(arguments.work, name)
+        directory = os.path.join(work, name)
         measured = {}
-        for rule in step_rules(lens):
+        for rule in fullwave_runs.STEP_RULES:
             for feed in FEEDS:
                 runs = [stored.get((name, rule, feed, o, False)) for o in GRID_OFFSETS]
                 if all(runs):
@@ -520,23 +522,31 @@ def compare(arguments):
         if not measured:
             continue
         if not os.path.exists(os.path.join(directory, name + ".tor")):
-            prepare_designs(arguments.designer, arguments.shape, arguments.work, [lens])
-        oblique = lens in OBLIQUE_LENSES
-        dipole = fullwave_runs.physical_optics(arguments.shape, directory, name, oblique=oblique)
+            prepare_designs(designer, shape, work, [lens])
+        dipole = fullwave_runs.physical_optics(shape, directory, name)
         for (rule, feed), figures in measured.items():
             if feed == "dipole":
                 predicted = dipole[rule]
             else:
-                tables = [feed_table_path(arguments.results, name, rule, o) for o in GRID_OFFSETS]
+                tables = [feed_table_path(results, name, rule, o) for o in GRID_OFFSETS]
                 if not all(os.path.exists(table) for table in tables):
                     unfinished += 1
                     continue
                 # The mean of the predictions for the feed as measured at each placement.
-                each = [fullwave_runs.physical_optics(arguments.shape, directory, name,
-                                                      ("--feed-pattern", table), oblique)[rule]
+                each = [fullwave_runs.physical_optics(shape, directory, name,
+                                                      ("--feed-pattern", table))[rule]
                         for table in tables]
-                predicted = {key: mean([p[key] for p in each]) for key, _ in FIGURES}
+                predicted = {key: mean([p[key] for p in each]) for key in each[0]}
             rows.append((name, rule, feed, predicted, figures))
+    return rows, unfinished
+
+
+def compare(arguments):
+    """Physical optics against full-wave (compared_rows): optics minus
+    full-wave for the forward gain and the -3 dB widths, then the rms and
+    the worst of each."""
+    rows, unfinished = compared_rows(arguments.designer, arguments.shape, arguments.work,
+                                     arguments.results)
 
     def difference(row, key):
         predicted, figures = row[3][key], row[4][key]
@@ -545,7 +555,7 @@ def compare(arguments):
     print("physical optics - full-wave, %d px/wl, the mean of grid offsets %s; %d of %d "
           "lenses, step rules and feeds not yet run in full" % (
               RESOLUTION, " and ".join("%g" % o for o in GRID_OFFSETS), unfinished,
-              sum(len(step_rules(lens)) for lens in LENSES) * len(FEEDS)))
+              len(LENSES) * len(fullwave_runs.STEP_RULES) * len(FEEDS)))
     print("%-32s %-8s %-7s %8s %8s %7s %9s %9s" % ("lens", "rule", "feed", "optics", "meep",
                                                    "d gain", "d E width", "d H width"))
     for row in rows:
@@ -556,7 +566,7 @@ def compare(arguments):
     print("%-22s %4s %-18s %-18s %-18s" % ("", "n", "gain rms / worst", "E width rms / worst",
                                            "H width rms / worst"))
     groups = [("%s, %s" % (feed, rule), [r for r in rows if r[1] == rule and r[2] == feed])
-              for feed in FEEDS for rule in fullwave_runs.EVERY_STEP_RULE] + [("all", rows)]
+              for feed in FEEDS for rule in fullwave_runs.STEP_RULES] + [("all", rows)]
     for label, group in groups:
         line = "%-22s %4d" % (label, len(group))
         for key in ("gain", "E width", "H width"):

@@ -56,11 +56,13 @@ def design_lens(designer, answers_path, directory, name):
             raise RunFailed("the designer wrote no %s%s" % (name, suffix))
 
 
-def write_script(shape, directory, name, rule):
-    """Writes NAME-RULE.py, the meep script of the lens under step rule RULE."""
+def write_script(shape, directory, name, rule, options=()):
+    """Writes NAME-RULE.py, the meep script of the lens under step rule RULE,
+    with zonelens-shape's `options` besides (a --loss-tangent for its
+    default)."""
     script = "%s-%s.py" % (name, rule)
     run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
-                EVERY_STEP_RULE[rule], directory)
+                EVERY_STEP_RULE[rule] + list(options), directory)
     return script
 
 
@@ -68,11 +70,12 @@ def physical_optics(shape, directory, name, feed=("--feed", "dipole"), oblique=F
     """The physical-optics prediction of the designer's and the exact step
     rule's lenses (and with `oblique` the oblique rule's) for a feed given
     by zonelens-shape's options, by default the dipole feed that the meep
-    script uses: for each rule the forward gain and each plane's -3 dB
-    width and first sidelobe, as --info prints them."""
+    script uses: for each rule the forward gain and its uncertainty and
+    each plane's -3 dB width and first sidelobe, as --info prints them."""
     text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed) +
                        (EVERY_STEP_RULE[OBLIQUE_RULE] if oblique else []), directory)
-    lines = {"gain": "Predicted gain", "E width": "-3 dB beamwidth, E plane",
+    lines = {"gain": "Predicted gain", "gain uncertainty": "Predicted gain uncertainty",
+             "E width": "-3 dB beamwidth, E plane",
              "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
              "H sidelobe": "First sidelobe, H plane"}
     predicted = {}
@@ -176,11 +179,16 @@ class ScriptRun:
 
 def read_figures(text, label):
     """The forward gain and each plane's -3 dB width and first sidelobe, as
-    the script prints them (None where it prints "none")."""
+    the script prints them (None where it prints "none"), and for a lossy
+    lens the percentage of the feed's power that it absorbs."""
     gain = re.search(r"^forward gain: (-?[0-9.]+) dBi$", text, re.M)
     if gain is None:
         raise RunFailed("%s printed no forward gain:\n%s" % (label, text[-3000:]))
     figures = {"gain": float(gain.group(1))}
+    absorbed = re.search(r"^dielectric loss: ([0-9.]+) % of the feed's power absorbed$", text,
+                         re.M)
+    if absorbed is not None:
+        figures["absorbed"] = float(absorbed.group(1))
     for plane in ("E", "H"):
         line = re.search(r"^%s plane: -3 dB width (none|-?[0-9.]+ deg), first sidelobe "
                          r"(none|-?[0-9.]+ dB)$" % plane, text, re.M)

@@ -40,12 +40,18 @@ struct SlabRay {
   std::complex<double> tm;  // transmission of the slab, E plane (power basis), beyond one pass's
                             // phase, which the path carries
   std::complex<double> te;  // the same in the H plane
+  // tm and te of the same slab without loss: tm and te themselves for a
+  // lossless material.
+  std::complex<double> lossless_tm;
+  std::complex<double> lossless_te;
 };
 
-// The ray at `theta` through a slab of index `n` between `feed_z` and
-// `aperture_z`, followed to the plane at `plane_z`, at `wavelength`.
-SlabRay trace(double theta, double n, double feed_z, double aperture_z, double plane_z,
-              double wavelength) {
+// The ray at `theta` through a slab of index `n` and `loss_tangent`
+// between `feed_z` and `aperture_z`, followed to the plane at `plane_z`,
+// at `wavelength`. The ray's path is that of the lossless material; the
+// loss's own delay and absorption go with its transmission.
+SlabRay trace(double theta, double n, double loss_tangent, double feed_z, double aperture_z,
+              double plane_z, double wavelength) {
   const double sin_i = std::sin(theta);
   const double cos_i = std::cos(theta);
   const double sin_t = sin_i / n;
@@ -62,8 +68,13 @@ SlabRay trace(double theta, double n, double feed_z, double aperture_z, double p
   // adds to the path once the ray's shift across the slab is counted.
   const std::complex<double> one_pass =
       std::polar(1.0, -2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
-  ray.te = slab_transmission(theta, n, thickness, wavelength, Plane::kH) / one_pass;
-  ray.tm = slab_transmission(theta, n, thickness, wavelength, Plane::kE) / one_pass;
+  ray.lossless_te = slab_transmission(theta, n, thickness, wavelength, Plane::kH) / one_pass;
+  ray.lossless_tm = slab_transmission(theta, n, thickness, wavelength, Plane::kE) / one_pass;
+  const auto lossy = [&](Plane plane) {
+    return slab_transmission(theta, n, thickness, wavelength, plane, loss_tangent) / one_pass;
+  };
+  ray.te = loss_tangent > 0.0 ? lossy(Plane::kH) : ray.lossless_te;
+  ray.tm = loss_tangent > 0.0 ? lossy(Plane::kE) : ray.lossless_tm;
   return ray;
 }
 
@@ -83,20 +94,37 @@ double stand_in_weight(double range, double distance) {
   return share * share * (3.0 - 2.0 * share);
 }
 
+// e^{-j phase}: of a real phase as the lossless slab's, and of a complex
+// one, whose negative imaginary part is the loss's.
+std::complex<double> delay(double phase) { return std::polar(1.0, -phase); }
+std::complex<double> delay(std::complex<double> phase) {
+  return std::exp(std::complex<double>(0.0, -1.0) * phase);
+}
+
+// slab_transmission for the index `n`, real for a lossless material and
+// complex for a lossy one.
+template <typename Index>
+std::complex<double> slab_transmission_of(double theta, Index n, double thickness,
+                                          double wavelength, Plane plane) {
+  const double cos_i = std::cos(theta);
+  const Index sin_t = std::sin(theta) / n;
+  const Index cos_t = std::sqrt(1.0 - sin_t * sin_t);
+  // Both faces reflect r, of opposite signs from either side; each round
+  // trip inside the slab reflects twice and adds twice the one-pass phase.
+  const Index r = plane == Plane::kE ? (n * cos_i - cos_t) / (n * cos_i + cos_t)
+                                     : (cos_i - n * cos_t) / (cos_i + n * cos_t);
+  const std::complex<double> one_pass =
+      delay(2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
+  return (1.0 - r * r) * one_pass / (1.0 - r * r * one_pass * one_pass);
+}
+
 }  // namespace
 
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
-                                       Plane plane) {
-  const double cos_i = std::cos(theta);
-  const double sin_t = std::sin(theta) / n;
-  const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
-  // Both faces reflect r, of opposite signs from either side; each round
-  // trip inside the slab reflects twice and adds twice the one-pass phase.
-  const double r = plane == Plane::kE ? (n * cos_i - cos_t) / (n * cos_i + cos_t)
-                                      : (cos_i - n * cos_t) / (cos_i + n * cos_t);
-  const std::complex<double> one_pass =
-      std::polar(1.0, -2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
-  return (1.0 - r * r) * one_pass / (1.0 - r * r * one_pass * one_pass);
+                                       Plane plane, double loss_tangent) {
+  if (loss_tangent == 0.0) return slab_transmission_of(theta, n, thickness, wavelength, plane);
+  const std::complex<double> lossy_index = n * std::sqrt(std::complex<double>(1.0, -loss_tangent));
+  return slab_transmission_of(theta, lossy_index, thickness, wavelength, plane);
 }
 
 Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
@@ -136,9 +164,9 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     for (std::size_t j = 0; j < rule.nodes.size(); ++j) {
       const double theta = middle + half * rule.nodes[j];
       const double weight = half * rule.weights[j];
-      const SlabRay ray =
-          trace(theta, n, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength);
-      const SlabRay air = trace(theta, 1.0, 0.0, 0.0, aperture.plane_z, lens.wavelength);
+      const SlabRay ray = trace(theta, n, lens.loss_tangent, zone.feed_z, zone.aperture_z,
+                                aperture.plane_z, lens.wavelength);
+      const SlabRay air = trace(theta, 1.0, 0.0, 0.0, 0.0, aperture.plane_z, lens.wavelength);
       const std::complex<double> feed_e = feed_amplitude(feed, Plane::kE, theta);
       const std::complex<double> feed_h = feed_amplitude(feed, Plane::kH, theta);
       const std::complex<double> e = feed_e * ray.tm;
@@ -154,6 +182,9 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
         aperture.face_power += power;
         aperture.transmitted_power +=
             std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
+        aperture.lossless_transmitted_power +=
+            std::numbers::pi * weight * sin_i *
+            (std::norm(feed_e * ray.lossless_tm) + std::norm(feed_h * ray.lossless_te));
       }
       // The tube's power |C|^2 sin theta d theta d phi crosses the plane
       // over rho d rho d phi, obliquely: |a|^2 cos theta rho d rho equals it.
@@ -181,8 +212,10 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     // from `from` to `to`.
     const auto wave_nodes = [&](double from, double to) {
       const double width =
-          trace(to, n, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength).radius -
-          trace(from, n, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength).radius;
+          trace(to, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
+              .radius -
+          trace(from, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
+              .radius;
       return kMinZoneNodes +
              static_cast<int>(std::ceil(kNodesPerWavelength * width / lens.wavelength));
     };
@@ -216,7 +249,7 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     // the one that leaves its aperture face at the rim. Material of index 1
     // has no side to turn them.
     const auto past_rim = [&](double theta) {
-      return trace(theta, n, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
+      return trace(theta, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
                  .exit_radius > rim;
     };
     double side = theta_to;

@@ -2,7 +2,8 @@
 // from the feed point crosses the zone it enters as a slab with flat faces
 // at the zone's feed_z and aperture_z, refracted at both faces and
 // transmitted as a Fabry-Perot slab with the Fresnel coefficients of its
-// plane (TM in the E plane, TE in the H plane). A ray that walks out past
+// plane (TM in the E plane, TE in the H plane); a lossy material absorbs
+// on every pass through the slab. A ray that walks out past
 // the rim inside its slab leaves through the rim's side and is lost. On
 // the plane of the outermost aperture face the power of each ray tube
 // gives the field's amplitude and the optical path its phase; a Huygens factor (1 + cos theta)/2
@@ -82,6 +83,9 @@ struct Aperture {
   double intercepted_power = 0.0;        // of the feed's power, the part that meets the lens
   double face_power = 0.0;               // the part of it whose rays reach the aperture faces
   double transmitted_power = 0.0;        // the part of that which crosses both faces
+  // The part of face_power that would cross both faces were the material
+  // lossless: transmitted_power itself for a lossless material.
+  double lossless_transmitted_power = 0.0;
   StandIn stand_in;
 };
 
@@ -90,9 +94,13 @@ struct Aperture {
 // reflection inside it: (1 - r^2) e^{-j phi} / (1 - r^2 e^{-2j phi}), with r
 // each face's reflection and phi the phase of one pass along the normal,
 // k n thickness cos theta_t. In the power basis: its square is the share
-// of the power that crosses.
+// of the power that crosses. A material of loss tangent T has the complex
+// index n sqrt(1 - j T), with which r, cos theta_t and phi are complex:
+// at normal incidence one pass keeps exp(-4 pi n b thickness / lambda) of
+// the power, b = sqrt((sqrt(1 + T^2) - 1) / 2), about exp(-2 pi n T
+// thickness / lambda) for a small T.
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
-                                       Plane plane);
+                                       Plane plane, double loss_tangent = 0.0);
 
 // The aperture field that `feed` makes through `lens`.
 Aperture illuminate(const ZonedLens& lens, const Feed& feed);

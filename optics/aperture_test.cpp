@@ -1,7 +1,8 @@
 // The aperture field's bookkeeping: the samples' areas, the power of a
 // feed narrower than any zone, the stand-in that the far field takes for a
 // feed whose Rayleigh range reaches the aperture plane, the slabs'
-// transmission and the rays lost through the rim's side.
+// transmission, lossless and lossy, and the rays lost through the rim's
+// side.
 #include "optics/aperture.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,116 @@ TEST(ApertureTest, OneFlatZonePassesItsSlabsPower) {
     const Aperture aperture = illuminate(lens, narrow);
     EXPECT_NEAR(aperture.transmitted_power / aperture.intercepted_power, c.share, c.tolerance)
         << c.thickness;
+  }
+}
+
+// The lossy slab against its characteristic matrix, which relates the
+// tangential fields on its two faces for fields that go as e^{j w t}:
+// [[cos d, j sin d / Y], [j Y sin d, cos d]], with d = k t sqrt(eps - s^2)
+// for s = sin theta and the complex permittivity eps = eps' (1 - j T), and
+// the admittance Y = sqrt(eps - s^2) (TE) or eps / sqrt(eps - s^2) (TM);
+// cos theta and 1 / cos theta are those of the air on both sides. The
+// transmission is 2 Y0 / (Y0 M11 + Y0^2 M12 + M21 + Y0 M22).
+TEST(ApertureTest, LossySlabAgreesWithItsCharacteristicMatrix) {
+  const double permittivity = 2.7;
+  const double wavelength = 1.0;
+  const std::complex<double> j(0.0, 1.0);
+  for (const double tangent : {0.0, 1e-4, 0.01, 0.3, 1.0}) {
+    for (const double theta : {0.0, 0.3, 0.8, 1.3}) {
+      for (const double thickness : {0.37, 1.5, 4.0}) {
+        for (const Plane plane : {Plane::kE, Plane::kH}) {
+          const std::complex<double> eps = permittivity * std::complex<double>(1.0, -tangent);
+          const double s = std::sin(theta);
+          const std::complex<double> normal = std::sqrt(eps - s * s);
+          const std::complex<double> y = plane == Plane::kH ? normal : eps / normal;
+          const double y0 = plane == Plane::kH ? std::cos(theta) : 1.0 / std::cos(theta);
+          const std::complex<double> d = 2.0 * kPi * thickness * normal / wavelength;
+          const std::complex<double> m11 = std::cos(d);
+          const std::complex<double> m12 = j * std::sin(d) / y;
+          const std::complex<double> m21 = j * y * std::sin(d);
+          const std::complex<double> expected =
+              2.0 * y0 / (y0 * m11 + y0 * y0 * m12 + m21 + y0 * m11);
+          const std::complex<double> slab = slab_transmission(
+              theta, std::sqrt(permittivity), thickness, wavelength, plane, tangent);
+          EXPECT_NEAR(std::abs(slab - expected), 0.0, 1e-12 * std::abs(expected))
+              << tangent << " " << theta << " " << thickness << " " << (plane == Plane::kE);
+        }
+      }
+    }
+  }
+}
+
+// At normal incidence each pass through a lossy slab keeps
+// |e^{-j k n sqrt(1 - j T) t}|^2 = exp(-4 pi n b t / lambda) of the power,
+// b = sqrt((sqrt(1 + T^2) - 1) / 2), which for a small T is
+// exp(-2 pi n T t / lambda): a slab thick enough that its reflections die
+// out inside it loses that much more power with each added wavelength of
+// thickness, whatever its faces reflect.
+TEST(ApertureTest, EachPassThroughALossySlabAbsorbs) {
+  const double permittivity = 2.7;
+  const double n = std::sqrt(permittivity);
+  struct Case {
+    double tangent;
+    double thickness;  // where the reflections inside have died out
+  };
+  for (const Case c : {Case{1e-3, 2000.0}, Case{0.01, 200.0}, Case{0.1, 20.0}, Case{1.0, 4.0}}) {
+    const auto kept = [&](double thickness) {
+      return std::norm(slab_transmission(0.0, n, thickness, 1.0, Plane::kE, c.tangent));
+    };
+    const double per_wavelength = std::log(kept(c.thickness) / kept(c.thickness + 1.0));
+    const double b = std::sqrt(0.5 * (std::sqrt(1.0 + c.tangent * c.tangent) - 1.0));
+    EXPECT_NEAR(per_wavelength, 4.0 * kPi * n * b, 1e-9) << c.tangent;
+    // The small-T form is good to a share T^2 / 8 of the loss.
+    EXPECT_NEAR(per_wavelength / (2.0 * kPi * n * c.tangent), 1.0,
+                c.tangent * c.tangent / 8.0 + 1e-7)
+        << c.tangent;
+  }
+}
+
+// A flat lens of uniform thickness t under a feed narrow enough to meet it
+// along the axis: the material's loss keeps the share of the power on its
+// faces that the lossy slab passes at normal incidence over what the
+// lossless one passes, while what the faces reflect stays as without the
+// loss. Against one pass's exp(-2 pi n T t / lambda), the slab's
+// reflections make a small loss (1 + r^2)/(1 - r^2) times as large at a
+// thickness of half wavelengths inside, where they add up in phase, and
+// (1 - r^2)/(1 + r^2) times at odd quarter wavelengths, to a share of the
+// loss some 0.12 times the one pass's exponent.
+TEST(ApertureTest, AFlatLensKeepsItsSlabsShareOfPower) {
+  const double permittivity = 2.7;
+  const double n = std::sqrt(permittivity);
+  const double r = (n - 1.0) / (n + 1.0);
+  const double in_phase = (1.0 + r * r) / (1.0 - r * r);
+  const Feed narrow{Feed::Kind::kCosine, 1e4, 1e4, {}};
+  struct Case {
+    double thickness;
+    double reflections;  // what the reflections make of one pass's loss
+  };
+  for (const double tangent : {1e-3, 0.01, 0.05}) {
+    for (const Case c : {Case{0.5 / n, in_phase}, Case{1.0 / n, in_phase},
+                         Case{0.25 / n, 1.0 / in_phase}, Case{0.75 / n, 1.0 / in_phase}}) {
+      ZonedLens lens{{{0.0, 10.0, 10.0 + c.thickness}, {20.0, 10.0, 10.0 + c.thickness}},
+                     permittivity,
+                     1.0,
+                     4,
+                     0.5,
+                     c.thickness};
+      const Aperture lossless = illuminate(lens, narrow);
+      lens.loss_tangent = tangent;
+      const Aperture lossy = illuminate(lens, narrow);
+      const double kept = lossy.transmitted_power / lossy.lossless_transmitted_power;
+      const double slab =
+          std::norm(slab_transmission(0.0, n, c.thickness, 1.0, Plane::kE, tangent)) /
+          std::norm(slab_transmission(0.0, n, c.thickness, 1.0, Plane::kE));
+      SCOPED_TRACE(std::to_string(tangent) + " " + std::to_string(c.thickness));
+      EXPECT_NEAR(kept, slab, 1e-4 * (1.0 - slab));
+      const double exponent = 2.0 * kPi * n * tangent * c.thickness;
+      const double one_pass = std::exp(-exponent);
+      EXPECT_NEAR((1.0 - kept) / (c.reflections * (1.0 - one_pass)), 1.0, 0.15 * exponent);
+      EXPECT_EQ(lossy.lossless_transmitted_power, lossless.transmitted_power);
+      EXPECT_EQ(lossy.face_power, lossless.face_power);
+      EXPECT_EQ(lossless.lossless_transmitted_power, lossless.transmitted_power);
+    }
   }
 }
 

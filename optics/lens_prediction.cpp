@@ -5,6 +5,7 @@
 
 #include "optics/aperture.h"
 #include "optics/far_field.h"
+#include "optics/gain_uncertainty.h"
 #include "optics/performance.h"
 
 namespace zonelens::optics {
@@ -23,36 +24,45 @@ auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
   return work(aperture, field, feed_power);
 }
 
+// The performance of `lens`, or its figures alone, with the uncertainty of
+// its gain.
 LensPerformance perform(const ZonedLens& lens, const Feed& feed,
                         std::span<const double> table_angles_deg) {
-  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-    return performance(aperture, field, power, lens.wavelength, table_angles_deg);
-  });
+  LensPerformance result =
+      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+        return performance(aperture, field, power, lens.wavelength, table_angles_deg);
+      });
+  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  return result;
 }
 
 PerformanceFigures figures(const ZonedLens& lens, const Feed& feed) {
-  return radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-    return performance_figures(aperture, field, power, lens.wavelength);
-  });
+  PerformanceFigures result =
+      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+        return performance_figures(aperture, field, power, lens.wavelength);
+      });
+  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  return result;
 }
 
 }  // namespace
 
 Prediction predict(const ZonedLens& lens, const Feed& feed,
-                   std::span<const double> table_angles_deg, ObliqueLens oblique) {
+                   std::span<const double> table_angles_deg,
+                   const std::optional<ZonedLens>& oblique_step) {
   Prediction prediction;
   // The lenses are worked out side by side.
   const ZonedLens ideal = corrected_steps(lens);
   std::future<LensPerformance> designed =
       std::async(std::launch::async, [&] { return perform(lens, feed, table_angles_deg); });
-  std::optional<std::future<LensPerformance>> oblique_step;
-  if (oblique == ObliqueLens::kPredicted) {
-    oblique_step = std::async(std::launch::async,
-                              [&] { return perform(oblique_steps(lens), feed, table_angles_deg); });
+  std::optional<std::future<LensPerformance>> oblique;
+  if (oblique_step) {
+    oblique = std::async(std::launch::async,
+                         [&] { return perform(*oblique_step, feed, table_angles_deg); });
   }
   prediction.ideal_step = perform(ideal, feed, table_angles_deg);
   prediction.designed = designed.get();
-  if (oblique_step) prediction.oblique_step = oblique_step->get();
+  if (oblique) prediction.oblique_step = oblique->get();
   prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
   return prediction;

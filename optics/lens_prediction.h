@@ -27,20 +27,19 @@ struct Prediction {
   LensPerformance designed;    // the profile of the zone table
   LensPerformance ideal_step;  // the same zone radii, steps delaying exactly lambda/P
   // The same zone radii, steps delaying lambda/P for the feed's rays
-  // through them (oblique_steps), when asked for.
+  // through them (oblique_steps), when predict() is given that lens.
   std::optional<LensPerformance> oblique_step;
   double phase_step_deg;        // the phase delay of one of the profile's thickness steps
   double ideal_phase_step_deg;  // 360/P
 };
 
-// Whether a prediction works out the lens of oblique_steps as well.
-enum class ObliqueLens { kLeftOut, kPredicted };
-
 // The prediction for `lens` fed by `feed`; each lens's table holds its cuts
-// at `table_angles_deg` (degrees off the axis).
+// at `table_angles_deg` (degrees off the axis). Given `oblique_step`, the
+// lens of oblique_steps of the same design as `feed` sees it, the
+// prediction holds that lens's too.
 Prediction predict(const ZonedLens& lens, const Feed& feed,
                    std::span<const double> table_angles_deg = {},
-                   ObliqueLens oblique = ObliqueLens::kLeftOut);
+                   const std::optional<ZonedLens>& oblique_step = std::nullopt);
 
 // The figures of both lenses without their patterns.
 struct PredictedFigures {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "optics/aperture.h"
+#include "optics/gain_uncertainty.h"
 #include "optics/lens_fixtures.h"
 
 namespace zonelens::optics {
@@ -49,10 +50,10 @@ TEST(LensPredictionTest, WorkedExample) {
   }
 }
 
-// The split multiplies back to the total (the six shares and the three
-// gain ratios), and the total is the gain over that of a uniform in-phase
-// aperture of the lens's area; for a cos^q feed the spillover is
-// 1 - cos^(2q+1) of the rim angle.
+// The split multiplies back to the total (the seven shares and the three
+// gain ratios; a lossless lens loses nothing in its material), and the total is the gain over that
+// of a uniform in-phase aperture of the lens's area; for a cos^q feed the spillover is 1 -
+// cos^(2q+1) of the rim angle.
 TEST(LensPredictionTest, EfficiencySplit) {
   struct Case {
     DesignInputs design;
@@ -68,9 +69,11 @@ TEST(LensPredictionTest, EfficiencySplit) {
     const Prediction prediction = predict(lens, feed);
     for (const LensPerformance* result : {&prediction.designed, &prediction.ideal_step}) {
       const EfficiencySplit& split = result->efficiency;
-      EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.polarisation *
-                      split.taper * split.phase * split.area * split.obliquity * split.rim,
+      EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.dielectric_loss *
+                      split.polarisation * split.taper * split.phase * split.area *
+                      split.obliquity * split.rim,
                   split.total, 1e-12 * split.total);
+      EXPECT_EQ(split.dielectric_loss, 1.0);
       EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9);
       const double rim =
           result == &prediction.designed ? rim_angle(lens) : rim_angle(corrected_steps(lens));
@@ -202,16 +205,72 @@ TEST(LensPredictionTest, TheSharesOfTheSplitAreShares) {
                                  std::to_string(feed.q_e) + " kind " +
                                  std::to_string(static_cast<int>(feed.kind));
         for (double share : {split.spillover, split.rim_side, split.transmission,
-                             split.polarisation, split.taper, split.phase}) {
+                             split.dielectric_loss, split.polarisation, split.taper, split.phase}) {
           EXPECT_GE(share, 0.0) << what;
           EXPECT_LE(share, 1.0 + rounding) << what;
         }
         EXPECT_GE(split.obliquity, 1.0 - rounding) << what;
-        EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.polarisation *
-                        split.taper * split.phase * split.area * split.obliquity * split.rim,
+        EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.dielectric_loss *
+                        split.polarisation * split.taper * split.phase * split.area *
+                        split.obliquity * split.rim,
                     split.total, 1e-12 * split.total)
             << what;
         EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9)
+            << what;
+      }
+    }
+  }
+}
+
+// A lossy material takes its share out of the power that crosses the
+// faces and leaves the other shares of the split as they are without the
+// loss, to the last bit: the spillover, the rays out of the rim's side and
+// what the faces reflect. The more loss, the less power crosses, and the
+// split still multiplies to the total. Each ray crosses its zone's slab
+// once and a little more (the reflections, the slant), so that the share
+// lies between one pass through the thinnest zone and two through the
+// thickest: exp(-2 pi n T t / lambda) for t from one to the other.
+TEST(LensPredictionTest, TheDielectricLossIsAShareOfItsOwn) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const DesignInputs& design : {kWorkedExample, kFastLens}) {
+    ZonedLens lens = designed_lens(design);
+    const Feed feed = cosine_feed_for_taper(10.0, rim_angle(lens));
+    const Prediction lossless = predict(lens, feed);
+    const double n = std::sqrt(lens.permittivity);
+    double last_loss[2] = {1.0, 1.0};
+    for (const double tangent : {1e-3, 0.01, 0.1}) {
+      lens.loss_tangent = tangent;
+      const Prediction lossy = predict(lens, feed);
+      const std::pair<const LensPerformance*, const LensPerformance*> pairs[] = {
+          {&lossless.designed, &lossy.designed}, {&lossless.ideal_step, &lossy.ideal_step}};
+      for (std::size_t i = 0; i < 2; ++i) {
+        const EfficiencySplit& without = pairs[i].first->efficiency;
+        const EfficiencySplit& with = pairs[i].second->efficiency;
+        const std::string what = std::to_string(design.feed_distance) + " " +
+                                 std::to_string(tangent) + " lens " + std::to_string(i);
+        EXPECT_EQ(bits(with.spillover), bits(without.spillover)) << what;
+        EXPECT_EQ(bits(with.rim_side), bits(without.rim_side)) << what;
+        EXPECT_EQ(bits(with.transmission), bits(without.transmission)) << what;
+        EXPECT_LT(with.dielectric_loss, last_loss[i]) << what;
+        last_loss[i] = with.dielectric_loss;
+        const ZonedLens& shape = i == 0 ? lens : corrected_steps(lens);
+        double thinnest = thickness(shape.zones[0]);
+        double thickest = thinnest;
+        for (std::size_t zone = 0; zone + 1 < shape.zones.size(); ++zone) {
+          thinnest = std::min(thinnest, thickness(shape.zones[zone]));
+          thickest = std::max(thickest, thickness(shape.zones[zone]));
+        }
+        const double per_length = 2.0 * kPi * n * tangent / lens.wavelength;
+        EXPECT_LT(with.dielectric_loss, std::exp(-per_length * thinnest)) << what;
+        EXPECT_GT(with.dielectric_loss, std::exp(-2.0 * per_length * thickest)) << what;
+        EXPECT_NEAR(with.spillover * with.rim_side * with.transmission * with.dielectric_loss *
+                        with.polarisation * with.taper * with.phase * with.area * with.obliquity *
+                        with.rim,
+                    with.total, 1e-12 * with.total)
+            << what;
+        EXPECT_LT(pairs[i].second->gain_dbi, pairs[i].first->gain_dbi) << what;
+        EXPECT_NEAR(pairs[i].second->gain_dbi,
+                    uniform_gain_dbi(lens) + 10.0 * std::log10(with.total), 1e-9)
             << what;
       }
     }
@@ -236,7 +295,7 @@ TEST(LensPredictionTest, ANarrowFeedLightsOnlyTheCentre) {
 // The figures alone are those of the whole prediction to the last bit
 // (a figure that is NaN, for a plane without a -3 dB point or a sidelobe,
 // is NaN in both), for lenses from fast to slow and for feeds whose beam
-// is broad, narrow, past the rim or tabulated.
+// is broad, narrow, past the rim or tabulated, and for a lossy lens.
 TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   Feed table{Feed::Kind::kTable, 0.0, 0.0, {}};
@@ -249,14 +308,19 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
                                    {Feed::Kind::kCosine, 1e6, 1e6, {}},
                                    {Feed::Kind::kDipole, 0.0, 0.0, {}},
                                    table};
+  std::vector<ZonedLens> lenses;
   for (const DesignInputs& design : {kWorkedExample, kSmallLens, kFastLens, kSlowLens}) {
-    const ZonedLens lens = designed_lens(design);
+    lenses.push_back(designed_lens(design));
+  }
+  lenses.push_back(designed_lens(kSmallLens));
+  lenses.back().loss_tangent = 0.02;
+  for (const ZonedLens& lens : lenses) {
     for (const Feed& feed : feeds) {
       const Prediction whole = predict(lens, feed);
       const PredictedFigures alone = predict_figures(lens, feed);
-      const std::string what = std::to_string(design.feed_distance) + " q " +
-                               std::to_string(feed.q_e) + " kind " +
-                               std::to_string(static_cast<int>(feed.kind));
+      const std::string what =
+          std::to_string(lens.zones.front().feed_z) + " loss " + std::to_string(lens.loss_tangent) +
+          " q " + std::to_string(feed.q_e) + " kind " + std::to_string(static_cast<int>(feed.kind));
       const std::pair<const LensPerformance*, const PerformanceFigures*> lenses[] = {
           {&whole.designed, &alone.designed}, {&whole.ideal_step, &alone.ideal_step}};
       for (const auto& [performance, figures] : lenses) {
@@ -264,6 +328,7 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
         const EfficiencySplit& a = figures->efficiency;
         const std::pair<double, double> pairs[] = {
             {performance->gain_dbi, figures->gain_dbi},
+            {performance->gain_uncertainty_db, figures->gain_uncertainty_db},
             {performance->e_figures.beamwidth_deg, figures->e_figures.beamwidth_deg},
             {performance->e_figures.first_sidelobe_db, figures->e_figures.first_sidelobe_db},
             {performance->h_figures.beamwidth_deg, figures->h_figures.beamwidth_deg},
@@ -271,6 +336,7 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
             {w.spillover, a.spillover},
             {w.rim_side, a.rim_side},
             {w.transmission, a.transmission},
+            {w.dielectric_loss, a.dielectric_loss},
             {w.polarisation, a.polarisation},
             {w.taper, a.taper},
             {w.phase, a.phase},
@@ -287,16 +353,28 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
   }
 }
 
-// The lens of oblique steps is worked out only when asked for, as the
-// prediction of that lens alone, and leaves the other two as they were.
-TEST(LensPredictionTest, TheObliqueLensOnlyWhenAsked) {
+// Each lens of the prediction carries the uncertainty of its own zone
+// table: the designer's steps and the lens of lambda/P steps.
+TEST(LensPredictionTest, EachLensCarriesItsGainUncertainty) {
+  const Feed dipole{Feed::Kind::kDipole, 0.0, 0.0, {}};
+  const ZonedLens lens = designed_lens(kSmallLens);
+  const Prediction prediction = predict(lens, dipole);
+  EXPECT_EQ(prediction.designed.gain_uncertainty_db, gain_uncertainty_db(lens));
+  EXPECT_EQ(prediction.ideal_step.gain_uncertainty_db, gain_uncertainty_db(corrected_steps(lens)));
+  EXPECT_NE(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
+}
+
+// The lens of oblique steps is worked out only when given, as the
+// prediction of that lens alone with its own gain uncertainty, and leaves
+// the other two as they were.
+TEST(LensPredictionTest, TheObliqueLensOnlyWhenGiven) {
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   const ZonedLens lens = designed_lens(kSmallLens);
   const Feed feed{Feed::Kind::kDipole, 0.0, 0.0, {}};
   const double angles[] = {0.0, 1.5, 30.0};
   const Prediction plain = predict(lens, feed, angles);
   EXPECT_FALSE(plain.oblique_step);
-  const Prediction with_oblique = predict(lens, feed, angles, ObliqueLens::kPredicted);
+  const Prediction with_oblique = predict(lens, feed, angles, oblique_steps(lens));
   ASSERT_TRUE(with_oblique.oblique_step);
   const Prediction oblique_alone = predict(oblique_steps(lens), feed, angles);
   const std::pair<const LensPerformance*, const LensPerformance*> same[] = {
@@ -310,6 +388,8 @@ TEST(LensPredictionTest, TheObliqueLensOnlyWhenAsked) {
     EXPECT_EQ(performance->table.h_plane.gain_dbi, expected->table.h_plane.gain_dbi);
   }
   EXPECT_EQ(with_oblique.phase_step_deg, plain.phase_step_deg);
+  EXPECT_EQ(with_oblique.oblique_step->gain_uncertainty_db,
+            gain_uncertainty_db(oblique_steps(lens)));
 }
 
 }  // namespace

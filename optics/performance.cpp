@@ -173,7 +173,8 @@ EfficiencySplit efficiency_split(const Aperture& aperture, const FarField& field
   EfficiencySplit split;
   split.spillover = aperture.intercepted_power / feed_power;
   split.rim_side = aperture.face_power / aperture.intercepted_power;
-  split.transmission = aperture.transmitted_power / aperture.face_power;
+  split.transmission = aperture.lossless_transmitted_power / aperture.face_power;
+  split.dielectric_loss = aperture.transmitted_power / aperture.lossless_transmitted_power;
   split.obliquity = two_pi * two_pi * field_power / aperture.transmitted_power;
   split.polarisation = round_power / field_power;
   split.taper = magnitude_sum * magnitude_sum / (field_area * round_power);

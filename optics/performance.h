@@ -17,11 +17,12 @@
 namespace zonelens::optics {
 
 // The aperture efficiency, the gain over that of a uniform in-phase
-// aperture of the lens's area A, as the product of six shares of power or
+// aperture of the lens's area A, as the product of seven shares of power or
 // field (each from 0 to 1) and three gain ratios (each above or below 1).
 // With a the aperture field times its Huygens factor, a0 its round part and
 // A_f the area its samples cover on the aperture plane:
-//   spillover × rim side × transmission × obliquity × polarisation
+//   spillover × rim side × transmission × dielectric loss × obliquity
+//       × polarisation
 //       = the integral of |a0|^2 dA over the feed's power,
 //   × taper × phase = |integral of a0 dA|^2 / A_f over the feed's power,
 //   × area = the aperture field's own efficiency against the lens's area,
@@ -31,7 +32,12 @@ struct EfficiencySplit {
   // Share of that power whose rays reach the aperture faces: the rest walks
   // out past the rim inside the lens and leaves through the rim's side.
   double rim_side;
-  double transmission;  // share of the power on the aperture faces that crosses both faces
+  // Share of the power on the aperture faces that would cross both faces
+  // were the material lossless: the rest the faces reflect.
+  double transmission;
+  // Share of that power that the material's loss leaves to cross both
+  // faces: 1 for a lossless material.
+  double dielectric_loss;
   // Share of the aperture field's power in its round part a0, the part that
   // radiates along the axis: the x-polarised field's a2 cos 2 phi and the
   // cross-polar a2 sin 2 phi carry the rest, from the E- and H-plane
@@ -79,6 +85,9 @@ struct LensPerformance {
   PatternCut h_plane;
   PatternTable table;  // the same far field at the angles a caller asked for, if any
   double gain_dbi;     // forward gain, relative to the feed's whole radiated power
+  // How far the full-wave gain may lie from gain_dbi (dB), from the lens's
+  // zone table (optics/gain_uncertainty.h): set by the prediction of the lens.
+  double gain_uncertainty_db = 0.0;
   EfficiencySplit efficiency;
   PlaneFigures e_figures;
   PlaneFigures h_figures;
@@ -92,6 +101,7 @@ std::vector<double> pattern_angles(double diameter, double wavelength);
 // The figures of one lens without its pattern: those of its LensPerformance.
 struct PerformanceFigures {
   double gain_dbi;
+  double gain_uncertainty_db = 0.0;
   EfficiencySplit efficiency;
   PlaneFigures e_figures;
   PlaneFigures h_figures;

@@ -40,6 +40,7 @@ Aperture ring_aperture(double radius, int rings, int per_zone, Field field, doub
   aperture.intercepted_power = power;
   aperture.face_power = power;
   aperture.transmitted_power = power;
+  aperture.lossless_transmitted_power = power;
   return aperture;
 }
 
@@ -118,8 +119,8 @@ TEST(PerformanceTest, TaperOfAmplitudeLawsWithClosedForms) {
     const EfficiencySplit split =
         performance(aperture, field, aperture.transmitted_power, 1.0).efficiency;
     EXPECT_NEAR(split.taper, law.taper, 1e-12) << law.name;
-    for (double other : {split.spillover, split.rim_side, split.transmission, split.polarisation,
-                         split.phase, split.area, split.obliquity, split.rim}) {
+    for (double other : {split.spillover, split.rim_side, split.transmission, split.dielectric_loss,
+                         split.polarisation, split.phase, split.area, split.obliquity, split.rim}) {
       EXPECT_NEAR(other, 1.0, 1e-12) << law.name;
     }
     EXPECT_NEAR(split.total, law.taper, 1e-12) << law.name;

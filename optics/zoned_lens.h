@@ -29,6 +29,9 @@ struct ZonedLens {
   int phase_steps;       // P, the zones of one cycle of thickness steps
   double feed_ratio;     // share of each step taken on the feed side
   double min_thickness;  // the thickness the design asked for in its thinnest zone
+  // Of the lens material at the wavelength: its permittivity there is
+  // permittivity (1 - j loss_tangent), for fields that go as e^{j w t}.
+  double loss_tangent = 0.0;
 };
 
 // The number of zones: one less than the rows.

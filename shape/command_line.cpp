@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "shape/lens/feed_offset.h"
 #include "shape/lens/feed_option.h"
 #include "shape/text/number_text.h"
 
@@ -79,6 +80,15 @@ void set_feed(ShapeOptions& options, std::string_view value) {
   }
 }
 
+void set_loss_tangent(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tangent = whole_number<double>(value);
+  if (!tangent || !(*tangent >= 0.0 && *tangent <= kGreatestLossTangent)) {
+    throw UsageError("--loss-tangent needs a number from 0 to " +
+                     shortest_text(kGreatestLossTangent) + ", not \"" + text(value) + "\"");
+  }
+  options.loss_tangent = *tangent;
+}
+
 void set_corrected_steps(ShapeOptions& options, std::string_view) {
   options.corrected_steps = true;
 }
@@ -98,6 +108,46 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
                      ", not \"" + text(value) + "\"");
   }
   options.angle_step_deg = *step;
+}
+
+void set_feed_offset(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> offset = whole_number<double>(value);
+  if (!offset || !std::isfinite(*offset)) {
+    throw UsageError(text(kFeedOffsetOption) +
+                     " needs a finite number in the tor file's length unit, not \"" + text(value) +
+                     "\"");
+  }
+  options.feed_offset = *offset;
+}
+
+// The most offsets a defocus sweep takes, each a prediction of both
+// lenses.
+constexpr int kMostDefocusSteps = 1001;
+
+void set_defocus(ShapeOptions& options, std::string_view value) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = value.find(':', start);
+    parts.push_back(value.substr(start, colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  std::optional<double> low;
+  std::optional<double> high;
+  std::optional<int> count = feed_position::kDefaultDefocusSteps;
+  if (parts.size() == 2 || parts.size() == 3) {
+    low = whole_number<double>(parts[0]);
+    high = whole_number<double>(parts[1]);
+    if (parts.size() == 3) count = whole_number<int>(parts[2]);
+  }
+  if (!low || !high || !count || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high) ||
+      *count < 2 || *count > kMostDefocusSteps) {
+    throw UsageError(text(kDefocusOption) +
+                     " needs LOW:HIGH or LOW:HIGH:N, finite offsets LOW below HIGH and N from 2 "
+                     "to " +
+                     std::to_string(kMostDefocusSteps) + ", not \"" + text(value) + "\"");
+  }
+  options.defocus = feed_position::DefocusRange{*low, *high, *count};
 }
 
 // Whether a run with `option` reads the report given: the figures do, and
@@ -306,6 +356,16 @@ std::span<const ShapeOption> shape_option_table() {
        .needs = kReportForThePrediction,
        .chooses_feed = true,
        .sets = set_feed<kFeedPatternOption>},
+      {.name = "--loss-tangent",
+       .value = "T",
+       .help = "with --report: the loss tangent of the lens material,\n"
+               "0 to " +
+               shortest_text(kGreatestLossTangent) +
+               " (default 0), for the prediction and as the\n"
+               "--meep script's default",
+       .synopsis_line = 5,
+       .needs = {{"--report"}, ", for the design's wavelength"},
+       .sets = set_loss_tangent},
       {.name = "--corrected-steps",
        .help = "with --report: every drawing, solid and geometry\n"
                "output shows the lens with steps of lambda/P",
@@ -370,6 +430,35 @@ std::span<const ShapeOption> shape_option_table() {
        .needs_checked_first = true,
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kHtml},
+      {.name = kFeedOffsetOption,
+       .value = "DZ",
+       .help = "with --report: the feed DZ further from the lens than\n"
+               "the design's feed point (nearer when negative), in the\n"
+               "tor file's length unit, for every predicted figure and\n"
+               "output and for the --meep script; the feed's pattern\n"
+               "stays the one chosen at the feed point",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_feed_offset},
+      {.name = kDefocusOption,
+       .value = "LOW:HIGH[:N]",
+       .help = "with --report: the gain predicted with the feed at N\n"
+               "offsets from LOW to HIGH (default N " +
+               std::to_string(feed_position::kDefaultDefocusSteps) +
+               "), each as\n"
+               "--feed-offset takes it; --info and --html show each\n"
+               "lens's best offset and the gain there",
+       .synopsis_line = 10,
+       .needs = kReportForThePrediction,
+       .sets = set_defocus},
+      {.name = "--defocus-csv",
+       .value = "OUT.csv",
+       .help = "with --defocus: the offsets and each lens's gain as a\n"
+               "table",
+       .synopsis_line = 10,
+       .needs = {{kDefocusOption}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kDefocusCsv},
       {.name = "--density",
        .value = "G_PER_CM3",
        .help = "with --info: the mass for this density",

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
 #include "shape/files/usage_error.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/write/stl_writer.h"
@@ -34,7 +35,8 @@ enum class OutputFile {
   kCorrectedReport,
   kPattern,
   kPatternCsv,
-  kHtml
+  kHtml,
+  kDefocusCsv
 };
 
 // An output file asked for: the option that names it, as messages name
@@ -66,9 +68,15 @@ struct ShapeOptions {
   FeedOption feed = kDefaultFeed;
   bool corrected_steps = false;  // the lens with steps of lambda/P
   bool oblique_steps = false;    // the lens with steps of lambda/P for the feed's rays
+  double loss_tangent = 0.0;     // of the lens material, for the prediction and the meep script
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;
+  // How far the prediction's feed and the meep script's lie from the
+  // design's feed point, away from the lens, in the tor file's unit.
+  std::optional<double> feed_offset;
+  // The feed offsets of the defocus sweep, from the design's feed point.
+  std::optional<feed_position::DefocusRange> defocus;
 
   // Whether the run makes `file`.
   bool makes(OutputFile file) const;

@@ -153,6 +153,24 @@ TEST(CommandLine, MeepScriptTakesTheWavelengthFromTheReport) {
   EXPECT_FALSE(options.info);
 }
 
+// The loss tangent from none to 1, for the prediction and the meep script
+// alike: with the report, which either needs for its wavelength.
+TEST(CommandLine, LossTangent) {
+  EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info"}).options.loss_tangent, 0.0);
+  for (const auto& [value, tangent] : std::vector<std::pair<std::string_view, double>>{
+           {"0", 0.0}, {"0.01", 0.01}, {"1", 1.0}, {"2e-4", 2e-4}}) {
+    EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info", "--loss-tangent", value})
+                  .options.loss_tangent,
+              tangent)
+        << value;
+    EXPECT_EQ(parse({"lens.tor", "--report", "r", "--meep", "l.py",
+                     "--loss-tangent=" + std::string(value)})
+                  .options.loss_tangent,
+              tangent)
+        << value;
+  }
+}
+
 TEST(CommandLine, FeedsAndCorrectedSteps) {
   struct Case {
     std::vector<std::string_view> feed;
@@ -207,7 +225,7 @@ TEST(CommandLine, OneStepCorrectionAtMost) {
        "--oblique-steps needs --report: the steps take the wavelength from the designer's report"},
       {{"lens.tor", "--oblique-steps", "--report", "r"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv or --html"},
+       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
@@ -280,12 +298,14 @@ TEST(CommandLine, HelpText) {
             "                      [--openems OUT.xml] [--meep OUT.py] [--info]\n"
             "                      [--report REPORT.txt]\n"
             "                      [--density G_PER_CM3] [--segments N]\n"
-            "                      [--svg-axial-scale K]\n"
+            "                      [--loss-tangent T] [--svg-axial-scale K]\n"
             "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
             "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
             "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
             "                      [--oblique-steps] [--corrected-report OUT.txt] [--angle-step "
             "DEG]\n"
+            "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
+            "OUT.csv]\n"
             "Reads a tor file exported by zonelens and makes from it:\n"
             "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
             "                       the feed point and the focal distance\n"
@@ -308,6 +328,9 @@ TEST(CommandLine, HelpText) {
             "  --feed dipole        with --report: a small transverse dipole feed\n"
             "  --feed-pattern FEED.csv  with --report: a tabulated feed, rows of angle\n"
             "                       (degrees), E and H amplitude (dB), optional phase\n"
+            "  --loss-tangent T     with --report: the loss tangent of the lens material,\n"
+            "                       0 to 1 (default 0), for the prediction and as the\n"
+            "                       --meep script's default\n"
             "  --corrected-steps    with --report: every drawing, solid and geometry\n"
             "                       output shows the lens with steps of lambda/P\n"
             "  --oblique-steps      with --report: as --corrected-steps, each step the\n"
@@ -324,6 +347,17 @@ TEST(CommandLine, HelpText) {
             "  --angle-step DEG     with --pattern-csv: the table at the angles 0, DEG,\n"
             "                       2 DEG, ... up to 180 degrees\n"
             "  --html OUT.html      with --report: a self-contained design report page\n"
+            "  --feed-offset DZ     with --report: the feed DZ further from the lens than\n"
+            "                       the design's feed point (nearer when negative), in the\n"
+            "                       tor file's length unit, for every predicted figure and\n"
+            "                       output and for the --meep script; the feed's pattern\n"
+            "                       stays the one chosen at the feed point\n"
+            "  --defocus LOW:HIGH[:N]  with --report: the gain predicted with the feed at N\n"
+            "                       offsets from LOW to HIGH (default N 21), each as\n"
+            "                       --feed-offset takes it; --info and --html show each\n"
+            "                       lens's best offset and the gain there\n"
+            "  --defocus-csv OUT.csv  with --defocus: the offsets and each lens's gain as a\n"
+            "                       table\n"
             "  --density G_PER_CM3  with --info: the mass for this density\n"
             "  --segments N         with --stl: segments of the turn, 3 to 10000 (default 50,\n"
             "                       a chord error below 0.1% of the diameter)\n"
@@ -341,7 +375,7 @@ TEST(CommandLine, UsageErrors) {
       {{"--info"}, "the tor file is missing"},
       {{"lens.tor"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv or --html"},
+       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "--pdf=x"}, "unknown option --pdf"},
@@ -354,7 +388,7 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
       {{"lens.tor", "--report", "r.txt"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv or --html"},
+       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
       {{"lens.tor", "--report", "r.txt", "--tor", "c.tor", "--density", "1"},
        "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--corrected-report", "c.txt"},
@@ -367,6 +401,19 @@ TEST(CommandLine, UsageErrors) {
        "--angle-step needs a number of degrees from 0.01 to 180, not \"180.5\""},
       {{"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--angle-step", "1deg"},
        "--angle-step needs a number of degrees from 0.01 to 180, not \"1deg\""},
+      {{"lens.tor", "--info", "--loss-tangent", "0.01"},
+       "--loss-tangent needs --report, for the design's wavelength"},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "-0.01"},
+       "--loss-tangent needs a number from 0 to 1, not \"-0.01\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "1.01"},
+       "--loss-tangent needs a number from 0 to 1, not \"1.01\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "nan"},
+       "--loss-tangent needs a number from 0 to 1, not \"nan\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "0.01x"},
+       "--loss-tangent needs a number from 0 to 1, not \"0.01x\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--loss-tangent", "0.01", "--loss-tangent",
+        "0.02"},
+       "--loss-tangent is given twice"},
       {{"lens.tor", "--pattern", "p.svg"},
        "--pattern needs --report: the prediction takes the wavelength from the designer's report"},
       {{"lens.tor", "--info", "--pattern-csv", "p.csv"},
@@ -463,9 +510,62 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--stl", "a", "--segments", "8.5"},
        "--segments needs a whole number from 3 to 10000, not \"8.5\""},
       {{"", "--info"}, "the tor file's name is empty"},
+      {{"lens.tor", "--info", "--feed-offset", "1"},
+       "--feed-offset needs --report: the prediction takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--info", "--defocus", "-1:1"},
+       "--defocus needs --report: the prediction takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--report", "r", "--defocus-csv", "d.csv"}, "--defocus-csv needs --defocus"},
+      {{"lens.tor", "--report", "r", "--defocus", "-1:1"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
+       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
+      {{"lens.tor", "--report", "r", "--info", "--feed-offset", "1", "--feed-offset", "2"},
+       "--feed-offset is given twice"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
+  }
+}
+
+// The feed offset is any finite number: whether it keeps the feed in front
+// of the lens is known once the lens is read.
+TEST(CommandLine, FeedOffsetValues) {
+  const std::string needs =
+      "--feed-offset needs a finite number in the tor file's length unit, not ";
+  for (const auto& [value, offset] : std::vector<std::pair<std::string_view, double>>{
+           {"0", 0.0}, {"-0.25", -0.25}, {"1e3", 1000.0}, {"-1e6", -1e6}}) {
+    const ShapeOptions options =
+        parse({"lens.tor", "--report", "r", "--info", "--feed-offset", value}).options;
+    EXPECT_EQ(options.feed_offset, offset) << value;
+    EXPECT_TRUE(options.predicts);
+  }
+  EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info"}).options.feed_offset, std::nullopt);
+  for (const std::string_view value : {"inf", "-inf", "nan", "1e999", "2mm", "+1", "0x1p3", " 1"}) {
+    EXPECT_EQ(usage_error_of({"lens.tor", "--report", "r", "--info", "--feed-offset", value}),
+              needs + "\"" + std::string(value) + "\"");
+  }
+}
+
+TEST(CommandLine, DefocusRanges) {
+  using feed_position::DefocusRange;
+  for (const auto& [value, range] : std::vector<std::pair<std::string_view, DefocusRange>>{
+           {"-3:3", {-3.0, 3.0, 21}},
+           {"-1.5:0.5:5", {-1.5, 0.5, 5}},
+           {"0:1:2", {0.0, 1.0, 2}},
+           {"-1e-3:1e-3:1001", {-1e-3, 1e-3, 1001}}}) {
+    EXPECT_EQ(parse({"lens.tor", "--report", "r", "--info", "--defocus", value}).options.defocus,
+              range)
+        << value;
+  }
+  const std::string needs =
+      "--defocus needs LOW:HIGH or LOW:HIGH:N, finite offsets LOW below HIGH and N from 2 to "
+      "1001, not ";
+  for (const std::string_view value :
+       {"1", "1:0", "1:1", "-1:1:1", "-1:1:1002", "-1:1:2.5", "-1:1:", ":1", "-1:1:5:7", "nan:1",
+        "-inf:1", "-1:inf", "-1;1", "-1:1:x"}) {
+    EXPECT_EQ(usage_error_of({"lens.tor", "--report", "r", "--info", "--defocus", value}),
+              needs + "\"" + std::string(value) + "\"");
   }
 }
 
@@ -473,8 +573,9 @@ TEST(CommandLine, UsageErrors) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},  {"--segments", "64"}, {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"}, {"--feed-q", "2,3"},  {"--angle-step", "0.5"}};
+      {"--density", "1.05"},    {"--segments", "64"},  {"--svg-axial-scale", "2"},
+      {"--feed-taper", "12"},   {"--feed-q", "2,3"},   {"--angle-step", "0.5"},
+      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}, {"--loss-tangent", "0.01"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -560,7 +661,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 16);
+  EXPECT_EQ(options_with_needs, 20);
 }
 
 }  // namespace

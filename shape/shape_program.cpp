@@ -10,9 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
+#include "feed_position/feed_position.h"
 #include "shape/command_line.h"
 #include "shape/files/output_set.h"
+#include "shape/lens/defocus_figures.h"
 #include "shape/lens/design_warnings.h"
+#include "shape/lens/feed_offset.h"
 #include "shape/lens/feed_option.h"
 #include "shape/lens/lens_annuli.h"
 #include "shape/lens/lens_figures.h"
@@ -25,6 +29,7 @@
 #include "shape/read/report_reader.h"
 #include "shape/read/tor_reader.h"
 #include "shape/text/number_text.h"
+#include "shape/write/defocus_csv_writer.h"
 #include "shape/write/dxf_writer.h"
 #include "shape/write/html_report_writer.h"
 #include "shape/write/meep_writer.h"
@@ -67,6 +72,8 @@ Inputs read_inputs(const ShapeOptions& options) {
   if (options.report_path && options.reads_report) {
     design = read_report_file(*options.report_path, mesh);
     lens = zoned_lens(*design, mesh, *options.report_path);
+    // The tor file holds no loss: the command line gives it.
+    lens->loss_tangent = options.loss_tangent;
     const auto* pattern = std::get_if<PatternFeed>(&options.feed);
     if (options.predicts && pattern) feed_table = read_feed_table_file(pattern->path);
   }
@@ -104,6 +111,9 @@ struct Derived {
   Profile profile;
   std::optional<optics::Feed> feed;  // of the prediction
   std::optional<optics::Prediction> prediction;
+  // With --defocus: the sweep of the feed's offset and each lens's best.
+  std::vector<feed_position::DefocusPoint> defocus_sweep;
+  std::optional<feed_position::BestFoci> best_foci;
   std::vector<std::string> warnings;  // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
   // The figures that --info prints, of which the design report lists the
@@ -115,16 +125,35 @@ struct Derived {
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     : drawn(drawn_lens(options)), mesh(inputs.mesh), profile(inputs.profile) {
+  const std::string_view unit = inputs.mesh.unit.name;
   if (inputs.lens) {
+    if (options.feed_offset) {
+      check_feed_offset(kFeedOffsetOption, *options.feed_offset, *inputs.lens, unit);
+    }
+    // The sweep's lowest offset is its nearest to the lens.
+    if (options.defocus) {
+      check_feed_offset(kDefocusOption, options.defocus->low, *inputs.lens, unit);
+    }
     if (options.predicts) {
+      // The feed is chosen for the lens seen from its feed point, and keeps
+      // its pattern wherever it is moved.
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
-      prediction =
-          optics::predict(*inputs.lens, *feed, table_angles,
-                          drawn == DrawnLens::kObliqueStep ? optics::ObliqueLens::kPredicted
-                                                           : optics::ObliqueLens::kLeftOut);
-      warnings = design_warnings(*inputs.lens);
+      const double offset = options.feed_offset.value_or(0.0);
+      // The lens of oblique steps is made for the feed point, and seen
+      // from the moved feed like the others.
+      std::optional<optics::ZonedLens> oblique_step;
+      if (drawn == DrawnLens::kObliqueStep) {
+        oblique_step = feed_position::moved_feed(optics::oblique_steps(*inputs.lens), offset);
+      }
+      prediction = optics::predict(feed_position::moved_feed(*inputs.lens, offset), *feed,
+                                   table_angles, oblique_step);
+      warnings = design_warnings(*inputs.lens, *prediction);
+      if (options.defocus) {
+        defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
+        best_foci = feed_position::best_foci(*inputs.lens, *feed, defocus_sweep);
+      }
     }
     const bool corrected = drawn != DrawnLens::kDesigned;
     switch (drawn) {
@@ -149,15 +178,27 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
   if (options.makes(OutputFile::kMeep)) {
     meep_lens = MeepLens{std::string(kMeepLensNames[static_cast<std::size_t>(drawn)]),
                          lens_annuli(profile, mesh.axis_offset, options.tor_path),
-                         mesh.permittivity, inputs.design->wavelength, std::string(mesh.unit.name)};
+                         mesh.permittivity,
+                         inputs.design->wavelength,
+                         std::string(mesh.unit.name),
+                         options.feed_offset.value_or(0.0),
+                         options.loss_tangent};
   }
   if (options.info || options.makes(OutputFile::kHtml)) {
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
     figures = lens_own_figures;
     if (prediction) {
+      if (options.feed_offset) {
+        figures.push_back({"Feed offset", length_text(*options.feed_offset), std::string(unit)});
+      }
       const std::vector<Figure> predicted =
-          prediction_figures(*prediction, *feed, options.corrected_steps);
+          prediction_figures(*prediction, *feed, options.loss_tangent, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
+    }
+    if (best_foci) {
+      const std::vector<Figure> defocus =
+          defocus_figures(*best_foci, unit, options.corrected_steps);
+      figures.insert(figures.end(), defocus.begin(), defocus.end());
     }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
@@ -196,6 +237,9 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           out, *derived.comparison,
           options.angle_step_deg ? PatternRows::kAskedAngles : PatternRows::kPredictionGrid);
       return;
+    case OutputFile::kDefocusCsv:
+      write_defocus_csv(out, derived.defocus_sweep, derived.mesh.unit.name);
+      return;
     case OutputFile::kHtml: {
       const auto* pattern = std::get_if<PatternFeed>(&options.feed);
       write_html_report(
@@ -204,9 +248,13 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
               options.tor_path, *options.report_path, derived.mesh, derived.profile,
               options.svg_axial_scale, *derived.design, *derived.lens, derived.lens_own_figures,
               *derived.prediction, derived.drawn, *derived.comparison,
-              FeedPlot{*derived.feed, optics::rim_angle(*derived.lens) * 180.0 / std::numbers::pi,
+              FeedPlot{*derived.feed,
+                       optics::rim_angle(feed_position::moved_feed(
+                           *derived.lens, options.feed_offset.value_or(0.0))) *
+                           180.0 / std::numbers::pi,
                        pattern ? std::string_view(pattern->path) : ""},
-              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion)});
+              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
+              FeedPosition{options.feed_offset, derived.defocus_sweep, derived.best_foci}});
       return;
     }
   }
@@ -280,8 +328,9 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     return file_failure(error);
   } catch (const FeedValueError& error) {
     // A taper that this lens's rim angle puts beyond the feeds the
-    // prediction represents: the command line's fault, found once the
-    // lens is read.
+    // prediction represents, or a feed offset that puts the feed at or
+    // past the lens: the command line's fault, found once the lens is
+    // read.
     return usage_failure(error);
   } catch (const NonFiniteNumber& error) {
     // The last guard: an input that the readers let through still made a

@@ -1,8 +1,8 @@
 // zonelens-explore run as a process: its best design's answer file made
 // into a report and a tor file by the designer and predicted again by
 // zonelens-shape; the geometry of a sampled grid against the designer's
-// zone table; the constraints; the designs the designer cannot make; and
-// bad command lines, refused with nothing written.
+// zone table; the constraints; the designs the designer cannot make; the
+// material's loss; and bad command lines, refused with nothing written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +124,69 @@ TEST(ExploreProgram, BestAnswersReproduceTheBestRowThroughTheDesignerAndShape) {
               std::stod(best->at("gain_lambda_p_dbi")), 0.01);
   EXPECT_NEAR(number_after(predicted.out, "Aperture efficiency (designer's steps)"),
               100.0 * std::stod(best->at("aperture_efficiency")), 0.01);
+  // The uncertainty of the step rule the rows report, the designer's.
+  EXPECT_NEAR(number_after(predicted.out, "Predicted gain uncertainty (designer's steps)"),
+              std::stod(best->at("gain_uncertainty_db")), 0.01);
+
+  // With both step rules, the larger of the two lenses' uncertainties.
+  const zltest::ProcessResult both =
+      run(dir, kExplore,
+          with(kAperture,
+               {"--f-over-d", "0.6:1.4:5", "--zones-per-wavelength", "3,4", "--feed-share", "0,0.5",
+                "--min-thickness", "0.3", "--csv", "both.csv", "--steps", "both", "--jobs", "3"}));
+  ASSERT_EQ(both.exit_status, 0) << both.err;
+  const std::vector<CsvRow> both_rows = csv_rows(dir.read("both.csv"));
+  ASSERT_EQ(both_rows.size(), rows.size());
+  const CsvRow& same = both_rows[static_cast<std::size_t>(best - rows.data())];
+  EXPECT_NEAR(std::max(number_after(predicted.out, "Predicted gain uncertainty (designer's steps)"),
+                       number_after(predicted.out, "Predicted gain uncertainty (lambda/P steps)")),
+              std::stod(same.at("gain_uncertainty_db")), 0.01);
+}
+
+// A loss tangent reaches the prediction of every design: each loses gain,
+// none more than a lossless run's gain, and the best design's gain is the
+// one that zonelens-shape predicts with the same loss tangent. Without
+// loss, or with 0, the table is the same to the byte.
+TEST(ExploreProgram, TheLossTangentReachesEveryDesign) {
+  const zltest::ScratchDir dir;
+  const std::vector<std::string> grid =
+      with(kAperture,
+           {"--f-over-d", "0.6:1.2:3", "--zones-per-wavelength", "3,4", "--min-thickness", "0.3"});
+  ASSERT_EQ(run(dir, kExplore, with(grid, {"--csv", "lossless.csv"})).exit_status, 0);
+  ASSERT_EQ(
+      run(dir, kExplore, with(grid, {"--csv", "zero.csv", "--loss-tangent", "0"})).exit_status, 0);
+  EXPECT_EQ(dir.read("zero.csv"), dir.read("lossless.csv"));
+  const zltest::ProcessResult lossy_run = run(
+      dir, kExplore,
+      with(grid, {"--csv", "lossy.csv", "--loss-tangent", "0.01", "--best-answers", "best.ans"}));
+  ASSERT_EQ(lossy_run.exit_status, 0) << lossy_run.err;
+  const std::vector<CsvRow> lossless = csv_rows(dir.read("lossless.csv"));
+  const std::vector<CsvRow> lossy = csv_rows(dir.read("lossy.csv"));
+  ASSERT_EQ(lossy.size(), 6u);
+  ASSERT_EQ(lossless.size(), lossy.size());
+  const CsvRow* best = nullptr;
+  for (std::size_t i = 0; i < lossy.size(); ++i) {
+    ASSERT_EQ(lossy[i].at("status"), "ok");
+    for (const char* column : {"gain_designer_dbi", "gain_lambda_p_dbi"}) {
+      const double lost = std::stod(lossless[i].at(column)) - std::stod(lossy[i].at(column));
+      EXPECT_GT(lost, 0.1) << i << " " << column;
+      EXPECT_LT(lost, 1.5) << i << " " << column;
+    }
+    if (!best ||
+        std::stod(lossy[i].at("gain_designer_dbi")) > std::stod(best->at("gain_designer_dbi"))) {
+      best = &lossy[i];
+    }
+  }
+  const zltest::ProcessResult designed =
+      zltest::run_with_answer_file(dir, dir.read("best.ans"), "best.ans");
+  ASSERT_EQ(designed.exit_status, 0) << designed.err;
+  const zltest::ProcessResult predicted =
+      run(dir, kShape, {"best.tor", "--report", "best.txt", "--info", "--loss-tangent", "0.01"});
+  ASSERT_EQ(predicted.exit_status, 0) << predicted.err;
+  EXPECT_NEAR(number_after(predicted.out, "Predicted gain (designer's steps)"),
+              std::stod(best->at("gain_designer_dbi")), 0.01);
+  EXPECT_NEAR(number_after(predicted.out, "Predicted gain (lambda/P steps)"),
+              std::stod(best->at("gain_lambda_p_dbi")), 0.01);
 }
 
 // The zone table rows of a design, through the report's row format.
@@ -264,9 +327,9 @@ TEST(ExploreProgram, BadOptionsNameTheOptionAndValueAndWriteNothing) {
        "to 1, not \"0.5,1.5\""},
       {{"--steps", "all"}, "--steps needs designer, lambda-p or both, not \"all\""},
       {{"--objective", "loss"}, "--objective needs gain, efficiency or sidelobe, not \"loss\""},
-      {{"--loss-tangent", "0.001"},
-       "--loss-tangent needs 0: the prediction has no dielectric "
-       "loss, not \"0.001\""},
+      {{"--loss-tangent", "-0.001"}, "--loss-tangent needs a number from 0 to 1, not \"-0.001\""},
+      {{"--loss-tangent", "1.5"}, "--loss-tangent needs a number from 0 to 1, not \"1.5\""},
+      {{"--loss-tangent", "lossy"}, "--loss-tangent needs a number from 0 to 1, not \"lossy\""},
       {{"--feed-taper", "-3"}, "--feed-taper needs a number of dB from 0 to 1000, not \"-3\""},
       {{"--feed-q", "2,x"},
        "--feed-q needs one exponent from 0 to 1e+12, or two separated by a "

@@ -17,9 +17,10 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made three times: for the worked example, for its corrected lens
-drawn three times stretched, and for its lens of oblique steps, whose
-pattern plot holds a third lens.
+The page is made four times: for the worked example, for its corrected lens
+drawn three times stretched, for its lens of oblique steps, whose pattern
+plot holds a third lens, and for the worked example with its feed moved and
+a defocus sweep, whose plot is a fourth drawing.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -51,8 +52,10 @@ TIMEOUT_SECONDS = 60
 LENS_FILL = (0xBC, 0xD7, 0xEE)
 E_PLANE = (0x1C, 0x7E, 0xD6)
 
-# The drawings of a page, in their order.
+# The drawings of a page, in their order; a page with a defocus sweep
+# adds its plot.
 DRAWINGS = (("profile", LENS_FILL), ("pattern", E_PLANE), ("feed", E_PLANE))
+DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE),)
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
 # overlap another text's box, a sampled point of a polyline, polygon or
@@ -368,18 +371,22 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--oblique-steps",
                     "--html", "oblique.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
-    return [os.path.join(scratch, name)
-            for name in ("worked.html", "corrected.html", "oblique.html")]
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
+                    "--defocus", "-3:3", "--html", "defocus.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    return [(os.path.join(scratch, name), drawings) for name, drawings in
+            (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
+             ("oblique.html", DRAWINGS), ("defocus.html", DEFOCUS_DRAWINGS))]
 
 
-def check_page(browser, path):
+def check_page(browser, path, drawings):
     with open(path, encoding="utf-8") as page:
         text = page.read()
     declared = [(float(w), float(h)) for w, h in re.findall(
         r'<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="([0-9.]+)" '
         r'height="([0-9.]+)"', text)]
-    check(len(declared) == len(DRAWINGS),
-          "expected %d drawings, found %d" % (len(DRAWINGS), len(declared)))
+    check(len(declared) == len(drawings),
+          "expected %d drawings, found %d" % (len(drawings), len(declared)))
 
     loaded = LoadedPage(browser, "file://" + os.path.abspath(path))
     check(not loaded.errors, "console errors: %r" % loaded.errors)
@@ -393,8 +400,8 @@ def check_page(browser, path):
         " return [box.left + window.scrollX, box.top + window.scrollY, box.width, box.height];"
         "}))")
     boxes = json.loads(boxes)
-    check(len(boxes) == len(DRAWINGS),
-          "the browser shows %d drawings, not %d" % (len(boxes), len(DRAWINGS)))
+    check(len(boxes) == len(drawings),
+          "the browser shows %d drawings, not %d" % (len(boxes), len(drawings)))
     for (left, top, width, height), (want_width, want_height) in zip(boxes, declared):
         check(abs(width - want_width) < 0.5 and abs(height - want_height) < 0.5,
               "a drawing laid out %.2f x %.2f, not %.2f x %.2f"
@@ -409,14 +416,14 @@ def check_page(browser, path):
     document_height = loaded.evaluate("document.documentElement.scrollHeight")
     check(height == document_height,
           "the screenshot is %d pixels high, the page %d" % (height, document_height))
-    for box, (what, colour) in zip(boxes, DRAWINGS):
+    for box, (what, colour) in zip(boxes, drawings):
         inked, matching = region_counts(rows, box, colour)
         area = box[2] * box[3]
         check(inked > 0.01 * area, "the %s drawing is blank: %d inked pixels" % (what, inked))
         check(matching > 200, "the %s drawing lacks its colour %r: %d pixels"
               % (what, colour, matching))
 
-    for drawing, (what, _) in zip(json.loads(loaded.evaluate(OVERLAPS_SCRIPT)), DRAWINGS):
+    for drawing, (what, _) in zip(json.loads(loaded.evaluate(OVERLAPS_SCRIPT)), drawings):
         check(drawing["texts"] > 3 and drawing["points"] > 100,
               "%s: the %s drawing's texts and curves were not found: %r" % (path, what, drawing))
         for overlap in drawing["found"]:
@@ -433,8 +440,8 @@ def main():
         pages = make_pages(zonelens, shape, source_dir, scratch)
         browser = Browser(find_chromium(), scratch)
         self_check(browser, scratch)
-        for page in pages:
-            check_page(browser, page)
+        for page, drawings in pages:
+            check_page(browser, page, drawings)
     finally:
         if browser:
             browser.close()

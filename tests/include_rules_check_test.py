@@ -35,6 +35,9 @@ class IncludeRules(unittest.TestCase):
              "shape/write/a.cpp:1: includes shape/output_set.h"),
             ("shape/read/a.cpp", '#include "shape/lens/profile.h"\n',
              "shape/read/a.cpp:1: includes shape/lens/profile.h"),
+            ("feed_position/a.cpp", '#include "shape/lens/profile.h"\n',
+             "feed_position/a.cpp:1: includes shape/lens/profile.h: feed_position/ may include "
+             "only optics/"),
             ("design/a.cpp", '#include "driver/driver.h"\n',
              "design/a.cpp:1: includes driver/driver.h"),
             ("zones/a.cpp", '#include "textio/runtime/failure.h"\n',

@@ -176,13 +176,26 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
   EXPECT_NEAR(number_after(result.out, "Phase step of the designer's steps:"), 67.5, 0.02);
   EXPECT_EQ(number_after(result.out, "Phase step of P steps 360/P:"), 90.0);
-  // The warnings go to standard error, and the run still succeeds.
+  // Each gain's uncertainty follows the pair of gains, in the same layout.
+  const std::size_t uncertainties = result.out.find(
+      "\nPredicted gain uncertainty (designer's steps):"
+      "               1.97    dB\n"
+      "Predicted gain uncertainty (lambda/P steps):"
+      "                 1.68    dB\n"
+      "Aperture efficiency");
+  ASSERT_NE(uncertainties, std::string::npos) << result.out;
+  EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
+  // The warnings go to standard error, and the run still succeeds. The
+  // lambda/P steps' 1.4 dB more is within the 2.59 dB that the prediction
+  // of that difference may be off by: no advice of --corrected-steps.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
-            "not 360/P = 90.00 degrees; --corrected-steps makes steps that delay exactly "
-            "lambda/P\n"
+            "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
-            "minimum thickness 0.5000\n");
+            "minimum thickness 0.5000\n"
+            "zonelens-shape: warning: the predicted gain may be off by 1.97 dB (designer's steps) "
+            "and 1.68 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
+            "full-wave with --full-wave (a small lens takes about a minute)\n");
 }
 
 // With --corrected-steps the geometry is that of steps of lambda/P: the
@@ -247,6 +260,70 @@ TEST_F(ShapeProgram, FeedChoices) {
       number_after(shape({"worked.tor", "--info", "--report", "worked.txt", "--feed-q", "6"}).out,
                    "Feed exponent q, H plane:"),
       6.0, 1e-9);
+}
+
+// A material without loss, given or not, makes every output the same to
+// the byte. With a loss tangent the figures gain the dielectric loss of
+// each lens after its transmission, in the layout of the others, and lose
+// gain by it; the shares before it stay as they were. The meep script
+// takes the loss tangent as its default.
+TEST_F(ShapeProgram, LossTangent) {
+  const auto outputs = [&](const std::string& stem, const std::vector<std::string>& loss) {
+    std::vector<std::string> arguments = {
+        "worked.tor",    "--report",    "worked.txt", "--info",       "--pattern", stem + ".svg",
+        "--pattern-csv", stem + ".csv", "--html",     stem + ".html", "--meep",    stem + ".py"};
+    arguments.insert(arguments.end(), loss.begin(), loss.end());
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    std::vector<std::string> made = {result.out, result.err};
+    for (const char* suffix : {".svg", ".csv", ".html", ".py"})
+      made.push_back(dir_.read(stem + suffix));
+    return made;
+  };
+  const std::vector<std::string> lossless = outputs("lossless", {});
+  EXPECT_EQ(outputs("zero", {"--loss-tangent", "0"}), lossless);
+  EXPECT_EQ(lossless[0].find("dielectric loss"), std::string::npos);
+
+  const std::vector<std::string> lossy = outputs("lossy", {"--loss-tangent=0.01"});
+  EXPECT_EQ(lossy[1], lossless[1]);
+  // The lossless figures' lines, each as long as before, and two more.
+  const std::vector<std::string> before = lines_of(lossless[0]);
+  const std::vector<std::string> after = lines_of(lossy[0]);
+  ASSERT_EQ(after.size(), before.size() + 2);
+  std::size_t added = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].starts_with("  dielectric loss: not absorbed (")) {
+      EXPECT_TRUE(after[i - 1 - added].starts_with("  transmission through both faces (") ||
+                  added == 1)
+          << after[i];
+      EXPECT_EQ(after[i].size(), before[i - 1 - added].size()) << after[i];
+      ++added;
+      continue;
+    }
+    const std::string& line = before[i - added];
+    EXPECT_EQ(after[i].substr(0, after[i].find(':')), line.substr(0, line.find(':')));
+    EXPECT_EQ(after[i].size(), line.size()) << after[i];
+    if (line.starts_with("  spillover") || line.starts_with("  rim side") ||
+        line.starts_with("  transmission")) {
+      EXPECT_EQ(after[i], line);
+    }
+  }
+  EXPECT_EQ(added, 2u);
+  // Through the worked example's 0.81 to 1.76 thick zones of index 1.597,
+  // one pass keeps exp(-2 pi 1.597 0.01 t) = 90.3 % to 83.8 % of the power.
+  for (const char* lens : {"designer's steps", "lambda/P steps"}) {
+    const std::string label = std::string("not absorbed (") + lens + "):";
+    EXPECT_GT(number_after(lossy[0], label), 83.0) << lens;
+    EXPECT_LT(number_after(lossy[0], label), 91.0) << lens;
+    const std::string gain = std::string("Predicted gain (") + lens + "):";
+    const double lost = number_after(lossless[0], gain) - number_after(lossy[0], gain);
+    EXPECT_GT(lost, 0.3) << lens;
+    EXPECT_LT(lost, 0.8) << lens;
+  }
+  EXPECT_NE(lossy[4].find("<td>Loss tangent</td><td class=\"number\">0.01</td>"),
+            std::string::npos);
+  EXPECT_NE(lossy[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0.01\n"), std::string::npos);
+  EXPECT_NE(lossless[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0\n"), std::string::npos);
 }
 
 TEST_F(ShapeProgram, BadFeedTable) {
@@ -314,6 +391,91 @@ TEST_F(ShapeProgram, OptionsOutOfRange) {
         << result.err;
     EXPECT_NE(result.err.find("from 0.001 to 1000"), std::string::npos) << result.err;
     EXPECT_FALSE(dir_.exists("out.svg"));
+  }
+}
+
+// The feed moved along the axis: an offset of zero predicts the lens as
+// without one, to the last digit of every output, with the offset's line
+// added to the figures; a sweep through zero holds the plain prediction's
+// gains and finds the worked example's best offsets beyond the feed point
+// (the lens of lambda/P steps at 0.60 mm, the designer's steps at 0.88
+// mm); an offset that puts the feed at or past the lens is a usage error
+// that makes nothing.
+TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
+  const std::vector<std::string> plain = {"worked.tor", "--report", "worked.txt", "--info"};
+  const zltest::ProcessResult at_feed_point = shape(plain);
+  ASSERT_EQ(at_feed_point.exit_status, 0) << at_feed_point.err;
+  std::vector<std::string> zero = plain;
+  zero.insert(zero.end(), {"--feed-offset", "0", "--pattern-csv", "zero.csv"});
+  const zltest::ProcessResult zero_offset = shape(zero);
+  ASSERT_EQ(zero_offset.exit_status, 0) << zero_offset.err;
+  EXPECT_EQ(zero_offset.err, at_feed_point.err);
+  std::vector<std::string> lines = lines_of(zero_offset.out);
+  const auto offset_line = std::ranges::find_if(
+      lines, [](const std::string& line) { return line.starts_with("Feed offset:"); });
+  ASSERT_NE(offset_line, lines.end());
+  EXPECT_TRUE(offset_line->ends_with(" 0.0000 mm")) << *offset_line;
+  lines.erase(offset_line);
+  EXPECT_EQ(lines, lines_of(at_feed_point.out));
+  make_with_warnings({"worked.tor", "--report", "worked.txt", "--pattern-csv", "plain.csv"});
+  EXPECT_EQ(dir_.read("zero.csv"), dir_.read("plain.csv"));
+
+  std::vector<std::string> sweep = plain;
+  sweep.insert(sweep.end(), {"--defocus", "-3:3", "--defocus-csv", "sweep.csv"});
+  const zltest::ProcessResult swept = shape(sweep);
+  ASSERT_EQ(swept.exit_status, 0) << swept.err;
+  EXPECT_EQ(swept.out.substr(0, at_feed_point.out.size()), at_feed_point.out);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), 0.60, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), 0.88, 0.01);
+  EXPECT_GT(number_after(swept.out, "Gain at best feed offset (designer's steps)"),
+            number_after(at_feed_point.out, "Predicted gain (designer's steps)"));
+  const std::vector<std::string> rows = lines_of(dir_.read("sweep.csv"));
+  ASSERT_EQ(rows.size(), 22u);
+  EXPECT_EQ(rows[0], "feed_offset_mm,designed_gain_dbi,ideal_step_gain_dbi");
+  EXPECT_TRUE(rows[1].starts_with("-3.0000,")) << rows[1];
+  EXPECT_TRUE(rows[21].starts_with("3.0000,")) << rows[21];
+  ASSERT_TRUE(rows[11].starts_with("0.0000,")) << rows[11];
+  const double designed_at_zero = std::strtod(rows[11].c_str() + rows[11].find(',') + 1, nullptr);
+  EXPECT_NEAR(designed_at_zero,
+              number_after(at_feed_point.out, "Predicted gain (designer's steps)"), 0.005);
+
+  // The feed moved 0.5 mm out: the predicted gain of the designer's steps
+  // is the sweep's at that offset, and the meep script takes the offset as
+  // its default.
+  std::vector<std::string> moved = {"worked.tor",    "--report", "worked.txt", "--info",
+                                    "--feed-offset", "0.5",      "--meep",     "moved.py"};
+  const zltest::ProcessResult moved_run = shape(moved);
+  ASSERT_EQ(moved_run.exit_status, 0) << moved_run.err;
+  EXPECT_NE(dir_.read("moved.py").find("\nFEED_OFFSET = 0.5\n"), std::string::npos);
+  std::vector<std::string> half_sweep = plain;
+  half_sweep.insert(half_sweep.end(), {"--defocus", "0:0.5:2", "--defocus-csv", "half.csv"});
+  make_with_warnings(half_sweep);
+  const std::vector<std::string> half_rows = lines_of(dir_.read("half.csv"));
+  ASSERT_EQ(half_rows.size(), 3u);
+  EXPECT_NEAR(std::strtod(half_rows[2].c_str() + half_rows[2].find(',') + 1, nullptr),
+              number_after(moved_run.out, "Predicted gain (designer's steps)"), 0.005);
+
+  // Zone 0's feed-side face lies 30 mm from the feed point.
+  for (const auto& [options, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--feed-offset", "-30"},
+            "--feed-offset needs an offset above -30.0000 mm for this lens, whose nearest zone "
+            "face lies 30.0000 mm from the feed point, not -30"},
+           {{"--feed-offset", "-45.5", "--meep", "out.py"},
+            "--feed-offset needs an offset above -30.0000 mm for this lens, whose nearest zone "
+            "face lies 30.0000 mm from the feed point, not -45.5"},
+           {{"--defocus", "-31:0", "--defocus-csv", "out.csv"},
+            "--defocus needs an offset above -30.0000 mm for this lens, whose nearest zone face "
+            "lies 30.0000 mm from the feed point, not -31"},
+           {{"--feed-offset", "nan"},
+            "--feed-offset needs a finite number in the tor file's length unit, not \"nan\""}}) {
+    std::vector<std::string> arguments = {"worked.tor", "--report", "worked.txt", "--svg",
+                                          "out.svg"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const zltest::ProcessResult result = shape(arguments);
+    EXPECT_EQ(result.exit_status, 2) << message;
+    EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
+    for (const char* out : {"out.svg", "out.py", "out.csv"}) EXPECT_FALSE(dir_.exists(out));
   }
 }
 
@@ -1027,7 +1189,7 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
             "report"},
            {{"worked.tor"},
             "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, "
-            "--corrected-report, --info, --pattern, --pattern-csv or --html"},
+            "--corrected-report, --info, --pattern, --pattern-csv, --html or --defocus-csv"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {
@@ -1159,7 +1321,7 @@ TEST_F(ShapeProgram, ObliqueSteps) {
     EXPECT_TRUE((at + 1)->starts_with(label + " (oblique lambda/P steps):")) << *(at + 1);
     ++paired;
   }
-  EXPECT_EQ(paired, 15u);
+  EXPECT_EQ(paired, 16u);
   EXPECT_EQ(oblique_lines.size(), plain_lines.size() + paired);
   const double oblique_gain = number_after(oblique.out, "Predicted gain (oblique lambda/P steps):");
   EXPECT_NEAR(oblique_gain, number_after(plain.out, "Predicted gain (lambda/P steps):"), 0.5);

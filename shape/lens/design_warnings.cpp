@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "formats/zone_formula.h"
+#include "optics/gain_uncertainty.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
@@ -18,6 +19,10 @@ using optics::ZonedLens;
 constexpr double kPhaseStepTolerance = 5.0;
 constexpr double kDiameterTolerance = 1.05;
 constexpr double kThicknessTolerance = 1.01;
+
+// The uncertainty of a predicted gain (dB) above which the lens is worth
+// running full-wave.
+constexpr double kUncertaintyWorthFullWave = 1.0;
 
 // The report's lengths have four decimals: half of the last one is what
 // a value read back from it may be off by.
@@ -66,16 +71,43 @@ double largest_requested_diameter(const ZonedLens& lens, double p) {
   return largest;
 }
 
+// What makes the prediction of a lens of class `lens_class` stray.
+std::string class_cause(optics::LensClass lens_class, const ZonedLens& lens) {
+  switch (lens_class) {
+    case optics::LensClass::kSubWavelengthZones:
+      return "zones narrower than " + shortest_text(optics::kSubWavelengthZone) +
+             " wavelengths (the narrowest " +
+             fixed_text(optics::narrowest_zone_wavelengths(lens), 2) + ")";
+    case optics::LensClass::kOneFaceStepped:
+      return "steps on one face";
+    case optics::LensClass::kBothFacesStepped:
+      return "steps on both faces";
+  }
+  return {};
+}
+
 }  // namespace
 
-std::vector<std::string> design_warnings(const ZonedLens& lens) {
+std::vector<std::string> design_warnings(const ZonedLens& lens,
+                                         const optics::Prediction& prediction) {
   std::vector<std::string> warnings;
   const double step = phase_step_deg(lens);
   const double ideal = 360.0 / lens.phase_steps;
   if (std::fabs(step - ideal) > kPhaseStepTolerance) {
-    warnings.push_back("each thickness step of the profile delays " + fixed_text(step, 2) +
-                       " degrees, not 360/P = " + fixed_text(ideal, 2) +
-                       " degrees; --corrected-steps makes steps that delay exactly lambda/P");
+    // The corrected lens is worth its steps only when its predicted gain
+    // over the designer's exceeds what the prediction of that difference
+    // may be off by.
+    const double gain = prediction.ideal_step.gain_dbi - prediction.designed.gain_dbi;
+    const double difference_uncertainty = optics::gain_difference_uncertainty_db(
+        prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
+    std::string warning = "each thickness step of the profile delays " + fixed_text(step, 2) +
+                          " degrees, not 360/P = " + fixed_text(ideal, 2) + " degrees";
+    if (gain > difference_uncertainty) {
+      warning += "; --corrected-steps makes steps that delay exactly lambda/P, predicted to gain " +
+                 fixed_text(gain, 2) + " dB, more than the " +
+                 fixed_text(difference_uncertainty, 2) + " dB the prediction of it may be off by";
+    }
+    warnings.push_back(warning);
   }
   const double rim = lens.zones.back().radius;
   const double p = zones_per_wavelength_of(lens, rim);
@@ -104,6 +136,16 @@ std::vector<std::string> design_warnings(const ZonedLens& lens) {
     warnings.push_back("the thinnest zone is " + fixed_text(thinnest, 4) +
                        " thick, more than the requested minimum thickness " +
                        fixed_text(lens.min_thickness, 4));
+  }
+  const double uncertainty_db =
+      std::max(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
+  if (uncertainty_db > kUncertaintyWorthFullWave) {
+    warnings.push_back(
+        "the predicted gain may be off by " +
+        fixed_text(prediction.designed.gain_uncertainty_db, 2) + " dB (designer's steps) and " +
+        fixed_text(prediction.ideal_step.gain_uncertainty_db, 2) +
+        " dB (lambda/P steps), for a lens with " + class_cause(optics::lens_class(lens), lens) +
+        "; run the lens full-wave with --full-wave (a small lens takes about a minute)");
   }
   return warnings;
 }

@@ -16,6 +16,26 @@ using optics::designed_lens;
 using optics::DesignInputs;
 using optics::kWorkedExample;
 
+// A prediction of the designer's lens and the lens of lambda/P steps with
+// these gains and uncertainties (dB).
+optics::Prediction predicted(double designed_dbi, double designed_uncertainty_db, double ideal_dbi,
+                             double ideal_uncertainty_db) {
+  optics::Prediction prediction{};
+  prediction.designed.gain_dbi = designed_dbi;
+  prediction.designed.gain_uncertainty_db = designed_uncertainty_db;
+  prediction.ideal_step.gain_dbi = ideal_dbi;
+  prediction.ideal_step.gain_uncertainty_db = ideal_uncertainty_db;
+  return prediction;
+}
+
+// A prediction that warns of nothing: lambda/P steps gain nothing, and
+// both gains are certain to within 1 dB.
+const optics::Prediction kQuiet = predicted(30.0, 0.5, 30.0, 0.5);
+
+std::vector<std::string> design_warnings(const optics::ZonedLens& lens) {
+  return shape::design_warnings(lens, kQuiet);
+}
+
 bool mentions(const std::vector<std::string>& warnings, std::string_view text) {
   for (const std::string& warning : warnings) {
     if (warning.find(text) != std::string::npos) return true;
@@ -68,6 +88,69 @@ TEST(DesignWarningsTest, WarningsOfTheDesign) {
 
   // The worked example's 15 zones overshoot its 30 by 3% only.
   EXPECT_FALSE(mentions(design_warnings(designed_lens(kWorkedExample)), "final diameter"));
+}
+
+// --corrected-steps is advised when lambda/P steps are predicted to gain
+// more than the uncertainty of that gain, the root sum of squares of the
+// two gains' uncertainties (here 0.5 dB, of 0.3 and 0.4).
+TEST(DesignWarningsTest, CorrectedStepsAdvisedWhenTheyGainMoreThanTheUncertainty) {
+  const struct {
+    double ideal_dbi;
+    bool advised;
+  } cases[] = {{31.0, true}, {30.51, true}, {30.49, false}, {30.0, false}, {29.0, false}};
+  const optics::ZonedLens lens = designed_lens(kWorkedExample);
+  for (const auto& c : cases) {
+    const std::vector<std::string> warnings =
+        shape::design_warnings(lens, predicted(30.0, 0.3, c.ideal_dbi, 0.4));
+    // The steps that miss 360/P are a warning either way.
+    EXPECT_TRUE(mentions(warnings, "delays 67.50 degrees, not 360/P = 90.00 degrees"));
+    EXPECT_EQ(mentions(warnings, "--corrected-steps"), c.advised) << c.ideal_dbi;
+  }
+  EXPECT_TRUE(mentions(shape::design_warnings(lens, predicted(30.0, 0.3, 31.0, 0.4)),
+                       "--corrected-steps makes steps that delay exactly lambda/P, predicted to "
+                       "gain 1.00 dB, more than the 0.50 dB the prediction of it may be off by"));
+}
+
+// A gain uncertain by more than 1 dB, for either lens, sends the lens to
+// the full-wave run, naming its class.
+TEST(DesignWarningsTest, UncertainGainAdvisesTheFullWaveRun) {
+  const optics::ZonedLens lens = designed_lens(kWorkedExample);
+  const struct {
+    double designed_uncertainty_db;
+    double ideal_uncertainty_db;
+    bool warned;
+  } cases[] = {{1.0, 1.0, false}, {1.01, 0.5, true}, {0.5, 2.5, true}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> warnings = shape::design_warnings(
+        lens, predicted(30.0, c.designed_uncertainty_db, 30.0, c.ideal_uncertainty_db));
+    EXPECT_EQ(mentions(warnings, "--full-wave"), c.warned) << c.designed_uncertainty_db;
+  }
+  // The worked example's zones are all wider than 0.4 wavelengths, its
+  // steps shared between the faces; with all its steps on the feed side,
+  // one face; at P 8 and F/D 0.5, its outer zones are sub-wavelength.
+  DesignInputs one_face = kWorkedExample;
+  one_face.feed_ratio = 1.0;
+  DesignInputs narrow = kWorkedExample;
+  narrow.zones_per_wavelength = 8.0;
+  narrow.feed_distance = 15.0;
+  const struct {
+    DesignInputs inputs;
+    const char* cause;
+  } classes[] = {
+      {kWorkedExample,
+       "for a lens with steps on both faces; run the lens full-wave with "
+       "--full-wave (a small lens takes about a minute)"},
+      {one_face, "for a lens with steps on one face;"},
+      {narrow, "for a lens with zones narrower than 0.4 wavelengths (the narrowest 0.17)"},
+  };
+  for (const auto& c : classes) {
+    EXPECT_TRUE(
+        mentions(shape::design_warnings(designed_lens(c.inputs), predicted(30.0, 1.5, 31.0, 2.0)),
+                 "the predicted gain may be off by 1.50 dB (designer's steps) and 2.00 dB "
+                 "(lambda/P steps), " +
+                     std::string(c.cause)))
+        << c.cause;
+  }
 }
 
 }  // namespace

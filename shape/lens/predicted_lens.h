@@ -46,6 +46,12 @@ using FeedOption = std::variant<TaperFeed, ExponentFeed, DipoleFeed, PatternFeed
 // The feed when the command line names none.
 inline constexpr TaperFeed kDefaultFeed{10.0};
 
+// The greatest loss tangent of the lens material that the prediction
+// takes: a material that absorbs most of a wave within a wavelength, well
+// past the plastics and ceramics that lenses are made of (about 0.0002 to
+// 0.02).
+inline constexpr double kGreatestLossTangent = 1.0;
+
 // The lens of `design` made of the material of `mesh`; throws InputError
 // naming `report_name` when the design is not a lens that can be fed from
 // its feed point (no zone, a face at or behind the feed, a zone of negative

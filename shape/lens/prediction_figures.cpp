@@ -9,11 +9,6 @@
 namespace zonelens::shape {
 namespace {
 
-// How the figures name the lenses.
-constexpr std::string_view kDesignedName = "designer's steps";
-constexpr std::string_view kIdealName = "lambda/P steps";
-constexpr std::string_view kObliqueName = "oblique lambda/P steps";
-
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
 
 // A sidelobe level, or "none" when the cut has no sidelobe.
@@ -28,7 +23,8 @@ std::string angle_text(double degrees) {
 }  // namespace
 
 std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
-                                       const optics::Feed& feed, bool corrected_first) {
+                                       const optics::Feed& feed, double loss_tangent,
+                                       bool corrected_first) {
   std::vector<Figure> figures;
   switch (feed.kind) {
     case optics::Feed::Kind::kCosine:
@@ -47,11 +43,11 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
     std::string_view name;
     const optics::LensPerformance* performance;
   };
-  const Lens designed{kDesignedName, &prediction.designed};
-  const Lens ideal{kIdealName, &prediction.ideal_step};
+  const Lens designed{kDesignedStepsName, &prediction.designed};
+  const Lens ideal{kIdealStepsName, &prediction.ideal_step};
   std::vector<Lens> lenses = {corrected_first ? ideal : designed,
                               corrected_first ? designed : ideal};
-  if (prediction.oblique_step) lenses.push_back({kObliqueName, &*prediction.oblique_step});
+  if (prediction.oblique_step) lenses.push_back({kObliqueStepsName, &*prediction.oblique_step});
   // Each figure for every lens, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {
     for (const Lens& lens : lenses) {
@@ -64,6 +60,10 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       "Predicted gain",
       [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi");
   pair(
+      "Predicted gain uncertainty",
+      [](const Performance& p) { return fixed_text(p.gain_uncertainty_db, kDecibelDecimals); },
+      "dB");
+  pair(
       "Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%");
   pair(
       "  spillover: feed power on the lens",
@@ -74,6 +74,12 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  transmission through both faces",
       [](const Performance& p) { return percent(p.efficiency.transmission); }, "%");
+  // A lossless material's figures stay as they were before loss was known.
+  if (loss_tangent > 0.0) {
+    pair(
+        "  dielectric loss: not absorbed",
+        [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
+  }
   pair(
       "  polarisation: E/H plane mismatch",
       [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%");

@@ -10,6 +10,8 @@
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
+#include "shape/write/defocus_csv_writer.h"
+#include "shape/write/defocus_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/svg_writer.h"
 
@@ -53,6 +55,7 @@ constexpr std::pair<std::string_view, std::string_view> kNotation[] = {
     {"lambda", "&lambda;"},
     {"^2", "&sup2;"},
     {"^3", "&sup3;"},
+    {"+/-", "&plusmn;"},
 };
 
 // `text` escaped for HTML, its notation typeset in one pass, so that no
@@ -93,17 +96,26 @@ void put_value_table(std::ostream& out, std::string_view caption,
   out << "</tbody>\n</table>\n";
 }
 
+// Whether the page's lens absorbs: a lossless lens's page shows no loss.
+bool lossy(const DesignReport& report) { return report.lens.loss_tangent > 0.0; }
+
 void put_design(std::ostream& out, const DesignReport& report) {
   const ReportedDesign& design = report.design;
   const std::string unit(report.mesh.unit.name);
   out << "<h2>Design</h2>\n<div class=\"columns\">\n";
-  put_value_table(out, "Inputs",
-                  {{"Relative permittivity", shortest_text(report.mesh.permittivity), ""},
-                   {"Centre feed distance", length_text(design.feed_distance), unit},
-                   {"Wavelength", length_text(design.wavelength), unit},
-                   {"Zones per wavelength P", std::to_string(design.phase_steps), ""},
-                   {"Feed side zone ratio", fixed_text(design.feed_ratio, kRatioDecimals), ""},
-                   {"Minimum thickness", length_text(design.min_thickness), unit}});
+  std::vector<Value> inputs = {
+      {"Relative permittivity", shortest_text(report.mesh.permittivity), ""},
+      {"Centre feed distance", length_text(design.feed_distance), unit},
+      {"Wavelength", length_text(design.wavelength), unit},
+      {"Zones per wavelength P", std::to_string(design.phase_steps), ""},
+      {"Feed side zone ratio", fixed_text(design.feed_ratio, kRatioDecimals), ""},
+      {"Minimum thickness", length_text(design.min_thickness), unit}};
+  // A lossless material's page stays as it was before loss was known.
+  if (lossy(report)) {
+    inputs.insert(inputs.begin() + 1,
+                  {"Loss tangent", shortest_text(report.lens.loss_tangent), ""});
+  }
+  put_value_table(out, "Inputs", inputs);
   put_value_table(
       out, "Derived",
       {{"Refractive index", fixed_text(std::sqrt(report.mesh.permittivity), kRatioDecimals), ""},
@@ -124,6 +136,7 @@ struct HeadlineRow {
   // The aperture efficiency, flagged when low, or one of its factors,
   // indented below it.
   enum class Kind { kFigure, kEfficiency, kFactor } kind = Kind::kFigure;
+  bool lossy_only = false;  // shown only for a lossy material
 };
 
 std::string percent(double share) { return fixed_text(100.0 * share, kPercentDecimals); }
@@ -149,7 +162,11 @@ std::string decibel_text(double ratio) {
 
 constexpr HeadlineRow kHeadlineRows[] = {
     {"Predicted gain",
-     [](const Performance& p) { return fixed_text(p.gain_dbi, kDecibelDecimals); }, "dBi"},
+     [](const Performance& p) {
+       return fixed_text(p.gain_dbi, kDecibelDecimals) + " +/- " +
+              fixed_text(p.gain_uncertainty_db, kDecibelDecimals);
+     },
+     "dBi"},
     {"Aperture efficiency", [](const Performance& p) { return percent(p.efficiency.total); }, "%",
      HeadlineRow::Kind::kEfficiency},
     {"spillover: feed power on the lens",
@@ -161,6 +178,9 @@ constexpr HeadlineRow kHeadlineRows[] = {
     {"transmission through both faces",
      [](const Performance& p) { return percent(p.efficiency.transmission); }, "%",
      HeadlineRow::Kind::kFactor},
+    {"dielectric loss: not absorbed",
+     [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%",
+     HeadlineRow::Kind::kFactor, true},
     {"polarisation: E/H plane mismatch",
      [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%",
      HeadlineRow::Kind::kFactor},
@@ -210,13 +230,14 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   }
   out << "<th></th></tr></thead>\n<tbody>\n";
   for (const HeadlineRow& row : kHeadlineRows) {
+    if (row.lossy_only && !lossy(report)) continue;
     out << "<tr" << (row.kind == HeadlineRow::Kind::kFactor ? " class=\"factor\"" : "") << "><td>"
         << row.label << "</td>";
     const bool efficiency = row.kind == HeadlineRow::Kind::kEfficiency;
     for (const optics::LensPerformance* lens : lenses) {
       const bool flagged = efficiency && low_efficiency(*lens);
       out << "<td class=\"number" << (flagged ? " flagged" : "") << "\">"
-          << (flagged ? "<span class=\"flag\">&#9873;</span> " : "") << html(row.value(*lens))
+          << (flagged ? "<span class=\"flag\">&#9873;</span> " : "") << typeset(row.value(*lens))
           << "</td>";
     }
     out << "<td>" << row.unit << "</td></tr>\n";
@@ -264,6 +285,48 @@ void put_performance(std::ostream& out, const DesignReport& report) {
   out << "</tbody>\n</table>\n";
 }
 
+// The feed's offset when one was given, and the defocus sweep's best
+// offsets, plot and table when one was asked for.
+void put_feed_position(std::ostream& out, const DesignReport& report) {
+  const FeedPosition& position = report.feed_position;
+  if (!position.offset && !position.best) return;
+  const std::string unit(report.mesh.unit.name);
+  out << "<h2>Feed position</h2>\n";
+  if (position.offset) {
+    out << "<p>The prediction&rsquo;s feed lies " << html(length_text(*position.offset)) << " "
+        << html(unit)
+        << " from the design&rsquo;s feed point, away from the lens (towards it when "
+           "negative).</p>\n";
+  }
+  if (!position.best) return;
+  const feed_position::BestFocus* best[] = {&position.best->designed, &position.best->ideal_step};
+  out << "<table class=\"headline\">\n<thead><tr><th></th>";
+  for (const std::string_view name : kLensNames) out << "<th class=\"lens\">" << name << "</th>";
+  out << "<th></th></tr></thead>\n<tbody>\n<tr><td>Best feed offset</td>";
+  for (const feed_position::BestFocus* focus : best) {
+    out << "<td class=\"number\">" << html(length_text(focus->offset)) << "</td>";
+  }
+  out << "<td>" << html(unit) << "</td></tr>\n<tr><td>Gain at the best feed offset</td>";
+  for (const feed_position::BestFocus* focus : best) {
+    out << "<td class=\"number\">" << fixed_text(focus->gain_dbi, kDecibelDecimals) << "</td>";
+  }
+  out << "<td>dBi</td></tr>\n</tbody>\n</table>\n<figure>\n";
+  write_defocus_svg_element(out, DefocusPlot{position.sweep, *position.best, unit});
+  out << "</figure>\n"
+      << "<table class=\"defocus\">\n<thead><tr><th>Feed offset (" << html(unit) << ")</th>";
+  for (const std::string_view name : kLensNames) out << "<th>Gain, " << name << " (dBi)</th>";
+  out << "</tr></thead>\n<tbody>\n";
+  const int decimals = offset_decimals(position.sweep);
+  for (const feed_position::DefocusPoint& point : position.sweep) {
+    out << "<tr><td class=\"number\">" << fixed_text(point.offset, decimals)
+        << "</td><td class=\"number\">"
+        << fixed_text(point.figures.designed.gain_dbi, kDecibelDecimals)
+        << "</td><td class=\"number\">"
+        << fixed_text(point.figures.ideal_step.gain_dbi, kDecibelDecimals) << "</td></tr>\n";
+  }
+  out << "</tbody>\n</table>\n";
+}
+
 void put_zone_table(std::ostream& out, const DesignReport& report) {
   const std::string unit(report.mesh.unit.name);
   out << "<h2>Zone table of the " << html(drawn_name(report)) << "</h2>\n"
@@ -300,6 +363,7 @@ void write_html_report(std::ostream& out, const DesignReport& report) {
   write_svg_element(out, report.mesh, report.profile, report.axial_scale);
   out << "</figure>\n";
   put_performance(out, report);
+  put_feed_position(out, report);
   put_zone_table(out, report);
   out << "</body>\n</html>\n";
 }

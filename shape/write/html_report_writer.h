@@ -7,7 +7,8 @@
 // aperture efficiency is below 20 % and for each warning. Below them: the
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
-// pattern plot, the plot of the feed pattern used, the lens's figures, and
+// pattern plot, the plot of the feed pattern used, the lens's figures,
+// with a defocus sweep its best feed offsets, its plot and its table, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
@@ -16,11 +17,13 @@
 #ifndef ZONELENS_SHAPE_WRITE_HTML_REPORT_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_HTML_REPORT_WRITER_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "feed_position/defocus_sweep.h"
 #include "optics/lens_prediction.h"
 #include "shape/lens/lens_figures.h"
 #include "shape/lens/pattern_comparison.h"
@@ -30,6 +33,14 @@
 #include "shape/write/feed_svg_writer.h"
 
 namespace zonelens::shape {
+
+// Where the prediction's feed lies, and the defocus sweep if one was asked
+// for; it holds a reference to the caller's sweep.
+struct FeedPosition {
+  std::optional<double> offset;  // from the design's feed point, away from the lens, when given
+  const std::vector<feed_position::DefocusPoint>& sweep;  // empty without a sweep
+  std::optional<feed_position::BestFoci> best;            // of the sweep
+};
 
 // What the page shows; it holds references to the caller's values.
 struct DesignReport {
@@ -47,6 +58,7 @@ struct DesignReport {
   FeedPlot feed;
   const std::vector<std::string>& warnings;
   std::string_view maker;  // the program and version that made the page
+  FeedPosition feed_position;
 };
 
 // Writes the page.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct TwoZoneDesign {
   std::string feed_table_name;
   std::vector<std::string> warnings = {
       "each thickness step of the profile delays 67.50 degrees, not 360/P = 90.00 degrees"};
+  std::optional<double> feed_offset;
+  std::vector<feed_position::DefocusPoint> defocus_sweep;
+  std::optional<feed_position::BestFoci> best_foci;
 
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0) const {
@@ -48,10 +52,50 @@ struct TwoZoneDesign {
         DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
                      prediction, corrected_first ? DrawnLens::kIdealStep : DrawnLens::kDesigned,
                      pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0"});
+                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
+                     FeedPosition{feed_offset, defocus_sweep, best_foci}});
     return out.str();
   }
 };
+
+// The feed position's section: none without an offset or a sweep; the
+// offset given; the sweep's best offsets and its rows, in the order of the
+// lenses' columns, offsets with the decimals that tell them apart.
+TEST(HtmlReportWriter, FeedPositionSection) {
+  TwoZoneDesign design;
+  EXPECT_EQ(design.page().find("Feed position"), std::string::npos);
+  design.feed_offset = -0.25;
+  std::string page = design.page();
+  EXPECT_NE(page.find("<h2>Feed position</h2>\n<p>The prediction&rsquo;s feed lies -0.2500 mm "
+                      "from the design&rsquo;s feed point"),
+            std::string::npos);
+  EXPECT_EQ(page.find("Best feed offset"), std::string::npos);
+  auto point = [](double offset, double designed, double ideal) {
+    feed_position::DefocusPoint p{offset, {}};
+    p.figures.designed.gain_dbi = designed;
+    p.figures.ideal_step.gain_dbi = ideal;
+    return p;
+  };
+  design.defocus_sweep = {point(-0.5, 30.0, 31.0), point(0.0, 30.5, 31.25),
+                          point(0.5, 30.25, 31.13)};
+  design.best_foci = feed_position::BestFoci{{0.125, 30.5625}, {-0.0625, 31.3125}};
+  page = design.page();
+  EXPECT_NE(page.find("<tr><td>Best feed offset</td><td class=\"number\">0.1250</td>"
+                      "<td class=\"number\">-0.0625</td><td>mm</td></tr>\n"
+                      "<tr><td>Gain at the best feed offset</td><td class=\"number\">30.56</td>"
+                      "<td class=\"number\">31.31</td><td>dBi</td></tr>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<th>Feed offset (mm)</th><th>Gain, designer&rsquo;s steps (dBi)</th>"
+                      "<th>Gain, &lambda;/P steps (dBi)</th>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td class=\"number\">0.5000</td><td class=\"number\">30.25</td>"
+                      "<td class=\"number\">31.13</td></tr>\n</tbody>"),
+            std::string::npos);
+  // Before the zone table, after the figures.
+  EXPECT_LT(page.find("Figures of the"), page.find("Feed position"));
+  EXPECT_LT(page.find("Feed position"), page.find("Zone table of the"));
+}
 
 TEST(HtmlReportWriter, WholeDocumentWithNothingFromOutside) {
   const std::string page = TwoZoneDesign().page();
@@ -145,12 +189,12 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
                                     "<th class=\"lens\">&lambda;/P steps</th>"),
               std::string::npos)
         << corrected;
-    // The fixture's shares 0.9 0.99 0.95 0.98 0.9 0.8 and gain ratios 1.02
-    // 1.001 1.1, 67.08 % of both lenses; the rim ratio 1.1 is 0.41 dB,
-    // the area ratio 1.02 0.09 dB.
+    // Each gain with its uncertainty, typeset. The fixture's shares 0.9 0.99 0.95 0.98 0.9 0.8 and
+    // gain ratios 1.02 1.001 1.1, 67.08 % of both lenses; the rim ratio 1.1 is 0.41 dB, the area
+    // ratio 1.02 0.09 dB.
     for (const char* row : {
-             "<tr><td>Predicted gain</td><td class=\"number\">38.00</td><td class=\"number\">"
-             "39.00</td><td>dBi</td></tr>",
+             "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
+             "class=\"number\">39.00 &plusmn; 0.45</td><td>dBi</td></tr>",
              "<tr><td>Aperture efficiency</td><td class=\"number\">67.08</td><td "
              "class=\"number\">67.08</td><td>%</td></tr>",
              "<tr class=\"factor\"><td>spillover: feed power on the lens</td><td "
@@ -179,26 +223,56 @@ TEST(HtmlReportWriter, TheObliqueLensThird) {
   TwoZoneDesign two_zones;
   two_zones.prediction.oblique_step = airy_performance(38.5);
   two_zones.prediction.oblique_step->efficiency.total = 0.1;
+  two_zones.prediction.oblique_step->gain_uncertainty_db = 0.5;
   std::ostringstream out;
   write_html_report(
-      out,
-      DesignReport{"lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
-                   two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
-                   DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
-                   FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0"});
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
+               FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci}});
   const std::string page = out.str();
   for (const char* part :
        {"<thead><tr><th></th><th class=\"lens\">designer&rsquo;s steps</th><th "
         "class=\"lens\">&lambda;/P steps</th><th class=\"lens\">oblique &lambda;/P steps "
         "(drawn)</th><th></th></tr></thead>",
-        "<tr><td>Predicted gain</td><td class=\"number\">38.00</td><td "
-        "class=\"number\">39.00</td><td class=\"number\">38.50</td><td>dBi</td></tr>",
+        "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
+        "class=\"number\">39.00 &plusmn; 0.45</td><td class=\"number\">38.50 &plusmn; "
+        "0.50</td><td>dBi</td></tr>",
         "<tr><td>Phase delay of one thickness step</td><td class=\"number\">67.50</td><td "
         "class=\"number\">90.00</td><td class=\"number\">90.00</td><td>&deg;</td></tr>",
         "The aperture efficiency of the oblique &lambda;/P steps, 10.00 %, is below 20 %.",
         "<h2>Profile of the oblique-step lens</h2>", "<h2>Zone table of the oblique-step lens</h2>",
         "<h2>Figures of the oblique-step lens</h2>", "oblique-step lens, E plane"}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
+// A lossy lens's page gives the loss tangent among the inputs and the
+// dielectric loss among the factors of the efficiency, after the
+// transmission; a lossless lens's page shows neither.
+TEST(HtmlReportWriter, LossOnlyForALossyLens) {
+  TwoZoneDesign lossy;
+  lossy.lens.loss_tangent = 0.015;
+  lossy.prediction.designed.efficiency.dielectric_loss = 0.875;
+  lossy.prediction.ideal_step.efficiency.dielectric_loss = 0.8765;
+  const std::string page = lossy.page();
+  const std::string inputs =
+      "<tr><td>Relative permittivity</td><td class=\"number\">2.5</td><td></td></tr>\n"
+      "<tr><td>Loss tangent</td><td class=\"number\">0.015</td><td></td></tr>\n"
+      "<tr><td>Centre feed distance</td>";
+  EXPECT_NE(page.find(inputs), std::string::npos);
+  const std::string factors =
+      "class=\"number\">95.00</td><td>%</td></tr>\n"
+      "<tr class=\"factor\"><td>dielectric loss: not absorbed</td><td class=\"number\">87.50</td>"
+      "<td class=\"number\">87.65</td><td>%</td></tr>\n"
+      "<tr class=\"factor\"><td>polarisation";
+  EXPECT_NE(page.find(factors), std::string::npos);
+  const std::string lossless = TwoZoneDesign().page();
+  for (const char* shown : {"Loss tangent", "dielectric loss"}) {
+    EXPECT_EQ(lossless.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(count_of(page, shown), 1u) << shown;
   }
 }
 

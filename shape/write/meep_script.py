@@ -19,14 +19,19 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
   feed point; w makes it fall --feed-taper-db (default 10) dB below its
   peak at the lens rim, the angle of the outermost zone's outer corner on
   its face towards the feed.
-- Lens: each zone a ring of lens material with flat faces.
+- Lens: each zone a ring of lens material with flat faces. A material of
+  loss tangent T (--loss-tangent, by default LOSS_TANGENT) has the
+  conductivity 2 pi f T on its D field, which gives it the permittivity
+  epsilon (1 - j T) at the design frequency f.
 - Boundary: 1.5 wavelengths of air around feed and lens, then 1.5
   wavelengths of PML.
 - Far field: near-to-far transformation over a closed box around feed and
-  lens. The gain is 4 pi r^2 S_r over the power through the same box (a
-  lossless lens: gain and directivity agree). The E- and H-plane cuts are
-  those of the same feed linearly polarised, from |E_theta|^2 and
-  |E_phi|^2.
+  lens. The gain is 4 pi r^2 S_r over the feed's power: the power through
+  the same box for a lossless lens (gain and directivity agree), and for a
+  lossy one the power out of a box around the feed alone, short of the
+  lens, the difference of the two the power the lens absorbs. The E- and
+  H-plane cuts are those of the same feed linearly polarised, from
+  |E_theta|^2 and |E_phi|^2.
 - The run stops when |E_r|^2 at a point of the box off the axis has
   decayed, and not before the feed's wave has passed that point.
 
@@ -35,13 +40,16 @@ Run it with Debian's python3-meep:
     /usr/bin/python3 SCRIPT.py [--resolution N] [--feed-only] [--csv FILE]
                                [--angle-step DEG] [--grid-offset CELLS]
                                [--feed dipole|tapered] [--feed-taper-db DB]
+                               [--feed-offset DZ]
+                               [--loss-tangent T]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
     mpirun -np 4 /usr/bin/python3 SCRIPT.py
 
 It prints the forward gain and, in each plane, the -3 dB width and the
-first sidelobe. It writes the pattern to FILE (by default this script's
+first sidelobe, and for a lossy lens the share of the feed's power that it
+absorbs. It writes the pattern to FILE (by default this script's
 name with .csv, or with -feed.csv for --feed-only): a header row, then one
 row per angle off the axis from 0 to 90 degrees, with the angle (degrees),
 the E-plane gain (dBi) and the H-plane gain (dBi), the columns named as
@@ -58,6 +66,11 @@ forward gain moves by up to about 0.25 dB.
 by a fraction of a grid cell. Where feed and zone faces fall on the grid
 moves the forward gain by up to about 0.2 dB at 30 cells per wavelength; the
 mean of runs at offsets 0 and 0.5 averages much of that out.
+
+--feed-offset moves the feed alone along the axis, DZ (in the lens's length
+unit, default FEED_OFFSET) further from the lens than the feed point, nearer
+when negative; the lens, and the tapered feed's waist, set for the rim seen
+from the feed point, stay as they are.
 """
 
 import argparse
@@ -76,6 +89,8 @@ import meep as mp
 LENS = "designed"
 WAVELENGTH = 1
 PERMITTIVITY = 2.5
+FEED_OFFSET = 0
+LOSS_TANGENT = 0
 ZONES = [
     (0, 3, 10, 11.5),
 ]
@@ -86,6 +101,7 @@ PML = 1.5   # wavelengths of PML
 GAP = 0.75  # wavelengths from feed or lens out to the near-to-far box
 FAR = 1e6   # wavelengths from the feed to the far-field points
 DECAY = 1e-6  # the run stops when |E_r|^2 at the probe has fallen this far
+MAX_LOSS_TANGENT = 1
 
 
 def parse_arguments():
@@ -109,6 +125,12 @@ def parse_arguments():
     parser.add_argument("--feed-taper-db", type=float,
                         help="with --feed tapered: dB below its peak at the lens rim "
                         "(default 10)")
+    parser.add_argument("--feed-offset", type=float, default=FEED_OFFSET,
+                        help="how far the feed lies from the feed point, away from the lens, "
+                        "in the lens's length unit (default %g)" % FEED_OFFSET)
+    parser.add_argument("--loss-tangent", type=float, default=LOSS_TANGENT,
+                        help="the lens material's loss tangent at the design frequency "
+                        "(default %g)" % LOSS_TANGENT)
     arguments = parser.parse_args()
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
@@ -116,6 +138,13 @@ def parse_arguments():
         parser.error("--angle-step needs a number of degrees above 0 and at most 10")
     if not -1 <= arguments.grid_offset <= 1:
         parser.error("--grid-offset needs a number of cells from -1 to 1")
+    nearest = min([min(feed_z, aperture_z) for _, _, feed_z, aperture_z in ZONES],
+                  default=math.inf)
+    if not (math.isfinite(arguments.feed_offset) and nearest + arguments.feed_offset > 0):
+        parser.error("--feed-offset needs a number above %g, which keeps the feed in front "
+                     "of the nearest zone face" % -nearest)
+    if not 0 <= arguments.loss_tangent <= MAX_LOSS_TANGENT:
+        parser.error("--loss-tangent needs a number from 0 to %g" % MAX_LOSS_TANGENT)
     if arguments.feed_taper_db is not None and arguments.feed != "tapered":
         parser.error("--feed-taper-db needs --feed tapered")
     if arguments.feed == "tapered":
@@ -257,23 +286,28 @@ def main():
     resolution = arguments.resolution
     started = time.time()
 
-    # Lengths in wavelengths from here on, z measured from the feed.
+    # Lengths in wavelengths from here on, z measured from the feed point.
     zones = [] if arguments.feed_only else [
         tuple(length / WAVELENGTH for length in zone) for zone in ZONES]
+    source_z = -arguments.feed_offset / WAVELENGTH  # the feed's place
     lens_radius = max([zone[1] for zone in zones], default=0.0)
     tapered = arguments.feed == "tapered"
     waist = tapered_waist(arguments.feed_taper_db) if tapered else None
     # What the cell and the box hold: the lens, and the tapered feed's disc.
     radius = max(lens_radius, 3 * waist) if tapered else lens_radius
-    z_low = min([0.0] + [min(zone[2], zone[3]) for zone in zones])
-    z_high = max([0.0] + [max(zone[2], zone[3]) for zone in zones])
+    z_low = min([source_z] + [min(zone[2], zone[3]) for zone in zones])
+    z_high = max([source_z] + [max(zone[2], zone[3]) for zone in zones])
     cell_r = radius + AIR + PML
     cell_z = z_high - z_low + 2 * (AIR + PML)
     # meep's z runs from -cell_z/2 to cell_z/2: `shift` takes a z from the feed
     # there, centred in the cell and then moved by the grid offset.
     shift = -0.5 * (z_low + z_high) + arguments.grid_offset / resolution
 
-    material = mp.Medium(epsilon=PERMITTIVITY)
+    # At the frequency 1 (lengths in wavelengths) a conductivity sigma on D
+    # gives the permittivity epsilon (1 + j sigma / (2 pi)) for meep's fields,
+    # which go as exp(-j w t): the loss tangent sigma / (2 pi).
+    lossy = arguments.loss_tangent > 0 and bool(zones)
+    material = mp.Medium(epsilon=PERMITTIVITY, D_conductivity=2 * math.pi * arguments.loss_tangent)
     geometry = [mp.Block(size=mp.Vector3(outer - inner, mp.inf, abs(aperture_z - feed_z)),
                          center=mp.Vector3(0.5 * (inner + outer), 0,
                                            0.5 * (feed_z + aperture_z) + shift),
@@ -282,8 +316,8 @@ def main():
     simulation = mp.Simulation(cell_size=mp.Vector3(cell_r, 0, cell_z),
                                dimensions=mp.CYLINDRICAL, m=1, resolution=resolution,
                                boundary_layers=[mp.PML(PML)], geometry=geometry,
-                               sources=tapered_feed_sources(waist, shift) if tapered
-                               else feed_sources(resolution, shift))
+                               sources=tapered_feed_sources(waist, source_z + shift) if tapered
+                               else feed_sources(resolution, source_z + shift))
 
     # The closed box around feed and lens: its top, its bottom (facing -z)
     # and its side.
@@ -300,13 +334,26 @@ def main():
 
     near_field = simulation.add_near2far(1.0, 0, 1, *box(mp.Near2FarRegion))
     flux = simulation.add_flux(1.0, 0, 1, *box(mp.FluxRegion))
+    # The feed's own power, for a lossy lens: out of the box's bottom and
+    # side up to halfway from the feed to the lens, and across the plane
+    # there, where no material absorbs any of it.
+    if lossy:
+        feed_top = 0.5 * (source_z + min(min(zone[2], zone[3]) for zone in zones)) + shift
+        feed_flux = simulation.add_flux(
+            1.0, 0, 1,
+            mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, feed_top),
+                          size=mp.Vector3(box_r, 0, 0)),
+            mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, box_bottom),
+                          size=mp.Vector3(box_r, 0, 0), weight=-1),
+            mp.FluxRegion(center=mp.Vector3(box_r, 0, 0.5 * (feed_top + box_bottom)),
+                          size=mp.Vector3(0, 0, feed_top - box_bottom)))
     # The probe is off the axis, where the fields of m = +1 decay in full.
     probe = mp.Vector3(0.5 * box_r, 0, box_top)
     # meep's decay test takes a probe that has seen no field at all for a
     # decayed one, as it is where the feed's wave needs longer to get there
     # than the test's first interval: the run waits until the wave's end has
     # passed the probe (the lens slows it by at most its thickest zone).
-    reach = (math.hypot(probe.x, probe.z - shift) + (math.sqrt(PERMITTIVITY) - 1) *
+    reach = (math.hypot(probe.x, probe.z - source_z - shift) + (math.sqrt(PERMITTIVITY) - 1) *
              max([abs(aperture_z - feed_z) for _, _, feed_z, aperture_z in zones], default=0.0))
     decayed = mp.stop_when_fields_decayed(10, mp.Er, probe, DECAY)
 
@@ -316,7 +363,8 @@ def main():
     simulation.run(until_after_sources=stop)
     stepped = time.time()
 
-    power = mp.get_fluxes(flux)[0]
+    radiated = mp.get_fluxes(flux)[0]
+    power = mp.get_fluxes(feed_flux)[0] if lossy else radiated
     # The tapered feed's table runs to 180 degrees, as the power the
     # prediction gives it needs its radiation behind the feed.
     feed_table = tapered and arguments.feed_only
@@ -356,11 +404,13 @@ def main():
                 for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                     csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
-        print("zonelens full-wave check: %s at %g cells per wavelength%s%s, %d process%s"
+        print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s%s, %d process%s"
               % ("the feed alone" if arguments.feed_only else "the lens", resolution,
                  ", grid offset %g cells" % arguments.grid_offset
                  if arguments.grid_offset else "",
+                 ", feed offset %g" % arguments.feed_offset if arguments.feed_offset else "",
                  ", tapered feed %g dB at the rim" % arguments.feed_taper_db if tapered else "",
+                 ", loss tangent %g" % arguments.loss_tangent if lossy else "",
                  mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
         if tapered:
             rim = math.degrees(rim_angle())
@@ -373,6 +423,9 @@ def main():
             print("tapered feed at the rim: E plane %.2f dB, H plane %.2f dB, phase %.2f deg"
                   % (e_rim - e_plane[0], h_rim - h_plane[0], phase_rim))
         print("forward gain: %.2f dBi" % total[0])
+        if lossy:
+            print("dielectric loss: %.2f %% of the feed's power absorbed"
+                  % (100 * (1 - radiated / power)))
         for name, gains in (("E", e_plane), ("H", h_plane)):
             width, sidelobe = beam_figures(angles, gains)
             print("%s plane: -3 dB width %s, first sidelobe %s"

@@ -24,6 +24,10 @@ struct MeepLens {
   double permittivity;
   double wavelength;
   std::string unit_name;  // how the script's comment names the unit
+  // The script's default feed position: this far from the feed point,
+  // away from the lens.
+  double feed_offset = 0.0;
+  double loss_tangent = 0.0;  // of the lens material, the script's default
 };
 
 // Writes the script for `lens`.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ TEST(MeepWriter, DataBlockOfTheTwoZoneLens) {
             "LENS = \"designed\"\n"
             "WAVELENGTH = 0.0254\n"
             "PERMITTIVITY = 2.5\n"
+            "# The feed's place on the axis unless --feed-offset gives another: this\n"
+            "# far from the feed point, away from the lens.\n"
+            "FEED_OFFSET = 0\n"
+            "LOSS_TANGENT = 0\n"
             "# The zones as rings of lens material: inner radius, outer radius, and the\n"
             "# z of the face towards the feed and of the face away from it, with z\n"
             "# measured along the axis from the feed point.\n"
@@ -96,6 +101,8 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
   } cases[] = {{"\nLENS = ", 1},
                {"\nWAVELENGTH = ", 1},
                {"\nPERMITTIVITY = ", 1},
+               {"\nFEED_OFFSET = ", 1},
+               {"\nLOSS_TANGENT = ", 1},
                {"\nZONES = [", 1},
                {"BEGIN LENS", 0},
                {"END LENS", 0},
@@ -120,8 +127,9 @@ TEST(MeepWriter, PythonCompilesTheScript) {
 
 // A stand-in for the meep module that notes the z of everything the
 // script places (sources, blocks, the near-to-far and flux box, the probe
-// and the far-field points) and the cell's length, and prints them as
-// "placed KIND Z" lines at the end of the run.
+// and the far-field points), the cell's length and the lens material's
+// conductivity, and prints them as "placed KIND Z" lines at the end of the
+// run.
 constexpr std::string_view kPlacementRecorder = R"py(
 import atexit
 inf = 1e20
@@ -143,8 +151,8 @@ def GaussianSource(frequency, fwidth):
 def Source(pulse, component, center, amplitude=1.0, size=None, amp_func=None):
     placed.append(("source", center.z))
 
-def Medium(epsilon):
-    return None
+def Medium(epsilon, D_conductivity=0.0):
+    placed.append(("conductivity", D_conductivity))
 
 def Block(size, center, material):
     placed.append(("block", center.z))
@@ -268,6 +276,116 @@ TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
   // own fall of 0.37 dB at this lens's rim (23.7 degrees) already exceeds.
   for (const char* options : {"--grid-offset 1.5", "--grid-offset -2", "--feed-taper-db 10",
                               "--feed tapered --feed-taper-db 0.3", "--feed horn"}) {
+    const auto refused = placement_of(directory, options);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
+    EXPECT_EQ(refused.count("source"), 0u) << options;
+  }
+  std::filesystem::remove_all(directory);
+}
+
+// The lens material's loss tangent T, the written script's default or its
+// --loss-tangent, is a conductivity 2 pi T on D at the frequency 1; a lossy
+// lens's gain takes the feed's power from a second flux box around the feed
+// alone, its top halfway from the feed to the lens's nearest face (z 10).
+TEST(MeepWriter, LossTangentIsTheMaterialsConductivity) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_loss_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"};
+  lens.loss_tangent = 0.01;
+  {
+    std::ofstream script(directory + "/lens.py");
+    script << script_of(lens);
+    std::ofstream recorder(directory + "/meep.py");
+    recorder << kPlacementRecorder;
+  }
+  const double two_pi = 2.0 * std::numbers::pi;
+  const struct {
+    const char* options;
+    double conductivity;
+    std::size_t fluxes;  // the box's three sides, and the feed's box's three for a lossy lens
+  } cases[] = {{"", two_pi * 0.01, 6},
+               {"--loss-tangent 0.02", two_pi * 0.02, 6},
+               {"--loss-tangent 1", two_pi, 6},
+               {"--loss-tangent 0", 0.0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const auto placed = placement_of(directory, c.options);
+    ASSERT_EQ(placed.at("status"), std::vector<double>{0});
+    // One material for both zones.
+    ASSERT_EQ(placed.at("conductivity").size(), 1u);
+    EXPECT_NEAR(placed.at("conductivity")[0], c.conductivity, 1e-12);
+    ASSERT_EQ(placed.at("flux").size(), c.fluxes);
+    if (c.fluxes == 6) {
+      // The feed's box is the lens's box below the plane halfway to the lens.
+      const std::vector<double>& flux = placed.at("flux");
+      const double feed = placed.at("source").at(0);
+      EXPECT_NEAR(flux[3] - feed, 5.0, 1e-12);
+      EXPECT_NEAR(flux[4], flux[1], 1e-12);
+      EXPECT_NEAR(flux[5], 0.5 * (flux[3] + flux[4]), 1e-12);
+    }
+  }
+  for (const char* options : {"--loss-tangent -0.01", "--loss-tangent 1.5"}) {
+    const auto refused = placement_of(directory, options);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
+    EXPECT_EQ(refused.count("source"), 0u) << options;
+  }
+  std::filesystem::remove_all(directory);
+}
+
+TEST(MeepWriter, FeedOffsetMovesTheFeedAlone) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_feed_offset_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 2.0, "mm"};
+  auto write_script = [&](double feed_offset) {
+    lens.feed_offset = feed_offset;
+    std::ofstream script(directory + "/lens.py");
+    script << script_of(lens);
+  };
+  {
+    std::ofstream recorder(directory + "/meep.py");
+    recorder << kPlacementRecorder;
+  }
+  write_script(0.0);
+  // The feed's place against the lens's first zone, in wavelengths (2 mm).
+  auto feed_against_lens = [](const std::map<std::string, std::vector<double>>& placed) {
+    return placed.at("source").at(0) - placed.at("block").at(0);
+  };
+  for (const char* feed : {"", " --feed tapered"}) {
+    SCOPED_TRACE(feed);
+    const auto plain = placement_of(directory, feed);
+    ASSERT_EQ(plain.at("status"), std::vector<double>{0});
+    for (const double offset : {3.0, -9.5}) {
+      SCOPED_TRACE(offset);
+      const auto moved =
+          placement_of(directory, std::string(feed) + " --feed-offset " + std::to_string(offset));
+      ASSERT_EQ(moved.at("status"), std::vector<double>{0});
+      EXPECT_NEAR(feed_against_lens(moved) - feed_against_lens(plain), -offset / 2.0, 1e-12);
+      // The zones keep their places against each other.
+      EXPECT_NEAR(moved.at("block").at(1) - moved.at("block").at(0),
+                  plain.at("block").at(1) - plain.at("block").at(0), 1e-12);
+      // The box still holds the feed, and the cell's length follows the
+      // gap between feed and lens.
+      EXPECT_LT(moved.at("near2far").at(1), moved.at("source").at(0));
+      EXPECT_NEAR(moved.at("cell").at(0) - plain.at("cell").at(0), offset / 2.0, 1e-12);
+    }
+  }
+  // The script that zonelens-shape writes with a feed offset takes it as
+  // its default, and places the feed as a run given it does.
+  const auto given = placement_of(directory, "--feed-offset 3");
+  const auto at_feed_point = placement_of(directory, "");
+  write_script(3.0);
+  const auto by_default = placement_of(directory, "");
+  ASSERT_EQ(by_default.at("status"), std::vector<double>{0});
+  EXPECT_EQ(by_default.at("source"), given.at("source"));
+  EXPECT_EQ(by_default.at("block"), given.at("block"));
+  // And a run given another offset takes that one.
+  EXPECT_EQ(placement_of(directory, "--feed-offset 0").at("source"), at_feed_point.at("source"));
+  // A feed at or past the nearest zone face (10 mm from the feed point),
+  // or not at a finite place, is refused before anything is placed.
+  for (const char* options :
+       {"--feed-offset -10", "--feed-offset -12", "--feed-offset nan", "--feed-offset inf"}) {
     const auto refused = placement_of(directory, options);
     EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
     EXPECT_EQ(refused.count("source"), 0u) << options;

@@ -4,7 +4,8 @@
 // [2 J1(x) / x]^2 with x = pi (D / lambda) sin(theta), with an on-axis gain
 // of 38 dBi, a -3 dB width of 1.963 degrees (58.9 lambda / D) and a first
 // sidelobe of -17.57 dB; the reference is the same pattern 1 dB higher. The
-// grid runs from 0 to 180 degrees in steps of 0.25.
+// grid runs from 0 to 180 degrees in steps of 0.25. The gains are
+// uncertain by 0.6 and 0.45 dB.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 
@@ -30,9 +31,17 @@ inline optics::LensPerformance airy_performance(double gain_dbi) {
     performance.h_plane.gain_dbi.push_back(gain - 0.5);
   }
   performance.gain_dbi = gain_dbi;
-  performance.efficiency = {
-      0.9, 0.99, 0.95,  0.98, 0.9,
-      0.8, 1.02, 1.001, 1.1,  0.9 * 0.99 * 0.95 * 0.98 * 0.9 * 0.8 * 1.02 * 1.001 * 1.1};
+  performance.efficiency = {.spillover = 0.9,
+                            .rim_side = 0.99,
+                            .transmission = 0.95,
+                            .dielectric_loss = 1.0,
+                            .polarisation = 0.98,
+                            .taper = 0.9,
+                            .phase = 0.8,
+                            .area = 1.02,
+                            .obliquity = 1.001,
+                            .rim = 1.1,
+                            .total = 0.9 * 0.99 * 0.95 * 0.98 * 0.9 * 0.8 * 1.02 * 1.001 * 1.1};
   performance.e_figures = {1.963, -17.57};
   performance.h_figures = {2.1, -20.0};
   return performance;
@@ -41,7 +50,9 @@ inline optics::LensPerformance airy_performance(double gain_dbi) {
 inline optics::Prediction airy_prediction() {
   optics::Prediction prediction;
   prediction.designed = airy_performance(38.0);
+  prediction.designed.gain_uncertainty_db = 0.6;
   prediction.ideal_step = airy_performance(39.0);
+  prediction.ideal_step.gain_uncertainty_db = 0.45;
   prediction.phase_step_deg = 67.5;
   prediction.ideal_phase_step_deg = 90.0;
   return prediction;

@@ -53,7 +53,7 @@ void put_stroke(std::ostream& out, const CurveStyle& style) {
 }  // namespace
 
 double PlotAxes::x(double angle) const {
-  return area.left + (area.right - area.left) * angle / angle_max;
+  return area.left + (area.right - area.left) * (angle - angle_min) / (angle_max - angle_min);
 }
 
 double PlotAxes::clamped(double level) const {
@@ -68,10 +68,12 @@ int step_decimals(double step) {
   return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
 }
 
-void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title) {
+void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title,
+                    std::string_view angle_title) {
   const PlotArea& area = axes.area;
   const int angle_decimals = step_decimals(axes.angle_step);
-  for (int i = 0; i * axes.angle_step <= axes.angle_max + 1e-9 * axes.angle_step; ++i) {
+  const int first = static_cast<int>(std::ceil(axes.angle_min / axes.angle_step - 1e-9));
+  for (int i = first; i * axes.angle_step <= axes.angle_max + 1e-9 * axes.angle_step; ++i) {
     const double angle = i * axes.angle_step;
     const double x = axes.x(angle);
     put_svg_line(out, x, area.top, x, area.bottom, kGridColour, 1);
@@ -90,8 +92,8 @@ void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view le
       << "\" width=\"" << svg_number(area.right - area.left) << "\" height=\""
       << svg_number(area.bottom - area.top) << "\" fill=\"none\" stroke=\"" << kInkColour
       << "\" stroke-width=\"1\"/>\n";
-  put_svg_text(out, (area.left + area.right) / 2.0, area.bottom + kTickLength + 38.0,
-               "Angle off axis (degrees)", "middle");
+  put_svg_text(out, (area.left + area.right) / 2.0, area.bottom + kTickLength + 38.0, angle_title,
+               "middle");
   const double title_x = area.left - 52.0;
   const double title_y = (area.top + area.bottom) / 2.0;
   out << "  <text x=\"" << svg_number(title_x) << "\" y=\"" << svg_number(title_y)
@@ -120,7 +122,8 @@ void put_curve(std::ostream& out, const PlotAxes& axes, const std::vector<double
   put_stroke(out, style);
   out << " points=\"" << points << "\"/>\n";
   for (int k = 0; k < kMarkersPerCurve; ++k) {
-    const double angle = axes.angle_max * (k + style.marker_phase) / kMarkersPerCurve;
+    const double angle = axes.angle_min + (axes.angle_max - axes.angle_min) *
+                                              (k + style.marker_phase) / kMarkersPerCurve;
     const double level = level_at(axes, angles, levels, angle);
     if (std::isfinite(level)) put_marker(out, axes.x(angle), axes.y(level), style);
   }

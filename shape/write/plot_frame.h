@@ -35,6 +35,10 @@ struct PlotAxes {
   double level_top;   // dB at the top edge
   double level_span;  // dB from the top edge to the bottom one
   double level_tick;  // dB between the level ticks
+  // What the horizontal axis starts from at the left edge: an angle of 0
+  // but for a plot against another quantity, the ticks then on the
+  // multiples of angle_step from it.
+  double angle_min = 0.0;
 
   double x(double angle) const;
   double level_bottom() const { return level_top - level_span; }
@@ -46,15 +50,20 @@ struct PlotAxes {
 // The decimals that a tick step of `step` needs.
 int step_decimals(double step);
 
+// The title below the plot of a level against the angle off the axis.
+inline constexpr std::string_view kAngleAxisTitle = "Angle off axis (degrees)";
+
 // The grid, the ticks and their labels, the frame, and the axis titles:
-// "Angle off axis (degrees)" below and `level_title` along the left edge.
-void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title);
+// `angle_title` below and `level_title` along the left edge.
+void put_plot_frame(std::ostream& out, const PlotAxes& axes, std::string_view level_title,
+                    std::string_view angle_title = kAngleAxisTitle);
 
 // The shape of a curve's markers.
 enum class MarkerShape { kCircle, kSquare };
 
 // How a curve is drawn: its stroke, and its markers, filled or hollow, at
-// the angles (k + marker_phase) / kMarkersPerCurve of the plot's width.
+// the angles (k + marker_phase) / kMarkersPerCurve of the plot's width
+// from its left edge.
 struct CurveStyle {
   std::string_view colour;
   std::string_view width;   // the stroke width, as written

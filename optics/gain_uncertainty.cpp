@@ -1,0 +1,81 @@
+#include "optics/gain_uncertainty.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zonelens::optics {
+namespace {
+
+// The uncertainty is the margin times the larger of the floor and
+//   exp(kIntercept + kNarrowZone ln(1/w) + kSmallRadius / R
+//       + kStepPhaseError |s - 1/P| + kFewSteps ln(1/P))
+// with w the narrowest zone's width and R the rim radius in wavelengths, s
+// the phase delay of one thickness step in turns and P the phase steps.
+// The prediction strays most where zones are narrow (a zone no longer acts
+// as a local slab), where the lens is small (its rim and the feed's wave
+// past it weigh more), where the steps do not delay one phase step each
+// and where there are few steps. fullwave/gain_uncertainty_fit.py fits the
+// coefficients to the full-wave corpus: the least sum of the logarithm of
+// the uncertainty over its cases with every case's gain error within it,
+// and the margin that its leave-one-lens-out fits need to cover every
+// held-out lens.
+
+// The fit's constants, written by fullwave/gain_uncertainty_fit.py.
+constexpr double kIntercept = 1.2737;
+constexpr double kNarrowZone = 1.5463;
+constexpr double kSmallRadius = 5.4041;
+constexpr double kStepPhaseError = 2.5718;
+constexpr double kFewSteps = 1.6536;
+constexpr double kFloorDb = 0.2500;
+constexpr double kMargin = 1.3131;
+// The end of the fit's constants.
+
+// True when the face of `lens` whose position in a row `z` gives has a
+// wall between two zones.
+template <typename Face>
+bool face_stepped(const ZonedLens& lens, Face z) {
+  for (std::size_t i = 1; i < zone_count(lens); ++i) {
+    if (z(lens.zones[i]) != z(lens.zones[i - 1])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+double narrowest_zone_wavelengths(const ZonedLens& lens) {
+  double narrowest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < zone_count(lens); ++i) {
+    narrowest = std::min(narrowest, lens.zones[i + 1].radius - lens.zones[i].radius);
+  }
+  return narrowest / lens.wavelength;
+}
+
+double gain_uncertainty_db(const ZonedLens& lens) {
+  const double steps = static_cast<double>(lens.phase_steps);
+  const double step_turns = phase_step_deg(lens) / 360.0;
+  const double exponent = kIntercept - kNarrowZone * std::log(narrowest_zone_wavelengths(lens)) +
+                          kSmallRadius * lens.wavelength / lens.zones.back().radius +
+                          kStepPhaseError * std::abs(step_turns - 1.0 / steps) -
+                          kFewSteps * std::log(steps);
+  return kMargin * std::max(kFloorDb, std::exp(exponent));
+}
+
+// The errors of two lenses with the same zone radii are alike, but on the
+// corpus not so alike that the difference of their gains strays less than
+// either gain does; taken as independent, their uncertainties add in
+// quadrature, which covers the difference on every corpus lens and feed.
+double gain_difference_uncertainty_db(double first_db, double second_db) {
+  return std::hypot(first_db, second_db);
+}
+
+LensClass lens_class(const ZonedLens& lens) {
+  if (narrowest_zone_wavelengths(lens) < kSubWavelengthZone) {
+    return LensClass::kSubWavelengthZones;
+  }
+  const bool feed_face = face_stepped(lens, [](const ZoneRow& row) { return row.feed_z; });
+  const bool aperture_face = face_stepped(lens, [](const ZoneRow& row) { return row.aperture_z; });
+  return feed_face && aperture_face ? LensClass::kBothFacesStepped : LensClass::kOneFaceStepped;
+}
+
+}  // namespace zonelens::optics
