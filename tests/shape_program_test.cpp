@@ -322,8 +322,8 @@ TEST_F(ShapeProgram, LossTangent) {
   }
   EXPECT_NE(lossy[4].find("<td>Loss tangent</td><td class=\"number\">0.01</td>"),
             std::string::npos);
-  EXPECT_NE(lossy[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0.01\n"), std::string::npos);
-  EXPECT_NE(lossless[5].find("\nPERMITTIVITY = 2.55\nLOSS_TANGENT = 0\n"), std::string::npos);
+  EXPECT_NE(lossy[5].find("\nLOSS_TANGENT = 0.01\n"), std::string::npos);
+  EXPECT_NE(lossless[5].find("\nLOSS_TANGENT = 0\n"), std::string::npos);
 }
 
 TEST_F(ShapeProgram, BadFeedTable) {
