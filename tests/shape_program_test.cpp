@@ -1353,6 +1353,19 @@ TEST_F(ShapeProgram, ObliqueSteps) {
   const std::string report = dir_.read("oblique.txt");
   EXPECT_TRUE(report.starts_with("\r\n Zone Dielectric Plate Lens\r\n"));
   EXPECT_NE(report.find("\r\n    0     0.0000   30.0000   "), std::string::npos);
+  // A moved feed sees the lens of oblique steps made for the feed point, as
+  // it sees that lens's own tor file.
+  const zltest::ProcessResult moved = shape({"worked.tor", "--report", "worked.txt", "--info",
+                                             "--oblique-steps", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved.exit_status, 0) << moved.err;
+  const zltest::ProcessResult moved_again =
+      shape({"oblique.tor", "--report", "oblique.txt", "--info", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved_again.exit_status, 0) << moved_again.err;
+  EXPECT_NEAR(number_after(moved.out, "Predicted gain (oblique lambda/P steps):"),
+              number_after(moved_again.out, "Predicted gain (designer's steps):"), 0.01);
+  EXPECT_GT(
+      std::fabs(number_after(moved.out, "Predicted gain (oblique lambda/P steps):") - oblique_gain),
+      0.05);
   // Every geometry output is that of the lens's tor file; the meep script
   // names the lens.
   make_with_warnings({"worked.tor", "--report", "worked.txt", "--oblique-steps", "--stl",
