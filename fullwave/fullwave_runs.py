@@ -101,10 +101,11 @@ def mpi_build_installed():
 
 class ScriptRun:
     """One run of a meep script in the background, its output in a log file;
-    `feed` names the script's feed (its --feed)."""
+    `feed` names the script's feed (its --feed), `options` are the script's
+    options beyond these."""
 
     def __init__(self, directory, script, label, resolution, feed_only=False, processes=1,
-                 grid_offset=0, feed="dipole"):
+                 grid_offset=0, feed="dipole", options=()):
         self.label = label
         self.log_path = os.path.join(directory, label + ".log")
         self.csv = label + ".csv"
@@ -115,6 +116,7 @@ class ScriptRun:
             arguments += ["--grid-offset", str(grid_offset)]
         if feed != "dipole":
             arguments += ["--feed", feed]
+        arguments += list(options)
         if processes > 1:
             arguments = ["mpirun", "--allow-run-as-root", "--oversubscribe",
                          "-np", str(processes)] + arguments
@@ -158,7 +160,7 @@ class ScriptRun:
         with open(self.log_path, errors="replace") as log:
             text = log.read()
         steps = re.findall(r"on time step (\d+) \(time=([0-9.]+)\)", text)
-        if "forward gain:" in text:
+        if "forward gain:" in text or "band:" in text:
             return "done"
         if re.search(r"^run \d+ finished", text, re.M):
             return "far field"
@@ -166,15 +168,20 @@ class ScriptRun:
             return "simulated time %s" % steps[-1][1]
         return "setting up"
 
-    def figures(self):
-        """Waits for the run and returns the figures it printed."""
+    def output(self):
+        """Waits for the run and returns what it printed; RunFailed when it
+        ended badly."""
         self.reap(0)
         with open(self.log_path, errors="replace") as log:
             text = log.read()
         if self.process.returncode != 0:
             raise RunFailed("%s ended with status %d; its output:\n%s" % (
                 self.label, self.process.returncode, text[-3000:]))
-        return read_figures(text, self.label)
+        return text
+
+    def figures(self):
+        """Waits for the run and returns the figures it printed."""
+        return read_figures(self.output(), self.label)
 
 
 def read_figures(text, label):

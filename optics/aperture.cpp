@@ -31,51 +31,62 @@ constexpr int kSideHalvings = 60;
 constexpr double kFarFieldRanges = 4.0;
 constexpr double kNearFieldRanges = 1.0;
 
-// A ray through one zone's slab.
-struct SlabRay {
-  double radius;            // where it meets the aperture plane
-  double exit_radius;       // where it leaves the slab's aperture face
-  double jacobian;          // d radius / d theta
-  double path;              // its optical path from the feed point
-  std::complex<double> tm;  // transmission of the slab, E plane (power basis), beyond one pass's
-                            // phase, which the path carries
-  std::complex<double> te;  // the same in the H plane
-  // tm and te of the same slab without loss: tm and te themselves for a
-  // lossless material.
-  std::complex<double> lossless_tm;
-  std::complex<double> lossless_te;
+// A ray's path through one zone's slab.
+struct SlabPath {
+  double radius;       // where it meets the aperture plane
+  double exit_radius;  // where it leaves the slab's aperture face
+  double jacobian;     // d radius / d theta
+  double path;         // its optical path from the feed point
 };
 
-// The ray at `theta` through a slab of index `n` and `loss_tangent`
-// between `feed_z` and `aperture_z`, followed to the plane at `plane_z`,
-// at `wavelength`. The ray's path is that of the lossless material; the
-// loss's own delay and absorption go with its transmission.
-SlabRay trace(double theta, double n, double loss_tangent, double feed_z, double aperture_z,
-              double plane_z, double wavelength) {
+// The path of the ray at `theta` through a slab of index `n` between
+// `feed_z` and `aperture_z`, followed to the plane at `plane_z`.
+SlabPath trace(double theta, double n, double feed_z, double aperture_z, double plane_z) {
   const double sin_i = std::sin(theta);
   const double cos_i = std::cos(theta);
   const double sin_t = sin_i / n;
   const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
   const double thickness = aperture_z - feed_z;
   const double air = feed_z + (plane_z - aperture_z);  // the ray's air path along z
-  SlabRay ray;
+  SlabPath ray;
   ray.exit_radius = feed_z * sin_i / cos_i + thickness * sin_t / cos_t;
   ray.radius = air * sin_i / cos_i + thickness * sin_t / cos_t;
   // d tan(theta_t)/d theta = sec^2(theta_t) * cos(theta) / (n cos(theta_t)).
   ray.jacobian = air / (cos_i * cos_i) + thickness * cos_i / (n * cos_t * cos_t * cos_t);
   ray.path = air / cos_i + n * thickness / cos_t;
-  // The slab's own phase along its normal is what one pass along the ray
-  // adds to the path once the ray's shift across the slab is counted.
-  const std::complex<double> one_pass =
-      std::polar(1.0, -2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
-  ray.lossless_te = slab_transmission(theta, n, thickness, wavelength, Plane::kH) / one_pass;
-  ray.lossless_tm = slab_transmission(theta, n, thickness, wavelength, Plane::kE) / one_pass;
-  const auto lossy = [&](Plane plane) {
-    return slab_transmission(theta, n, thickness, wavelength, plane, loss_tangent) / one_pass;
-  };
-  ray.te = loss_tangent > 0.0 ? lossy(Plane::kH) : ray.lossless_te;
-  ray.tm = loss_tangent > 0.0 ? lossy(Plane::kE) : ray.lossless_tm;
   return ray;
+}
+
+// The transmission of `ray`'s slab at `wavelength` (power basis) beyond
+// one pass's phase, which the ray's path carries, in both planes, of the
+// material of `loss_tangent` and of the same material without loss: the
+// slab's own phase along its normal is what one pass along the ray adds to
+// the path once the ray's shift across the slab is counted. The ray's path
+// is that of the lossless material; the loss's own delay and absorption go
+// with its transmission.
+struct ExcessTransmission {
+  std::complex<double> tm;  // E plane
+  std::complex<double> te;  // H plane
+  std::complex<double> lossless_tm;
+  std::complex<double> lossless_te;
+};
+
+ExcessTransmission excess_transmission(const TracedRay& ray, double wavelength,
+                                       double loss_tangent) {
+  const double sin_t = ray.sin_theta / ray.index;
+  const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
+  const std::complex<double> one_pass =
+      std::polar(1.0, -2.0 * std::numbers::pi * ray.index * ray.thickness * cos_t / wavelength);
+  const auto excess = [&](Plane plane, double loss) {
+    return slab_transmission(ray.theta, ray.index, ray.thickness, wavelength, plane, loss) /
+           one_pass;
+  };
+  ExcessTransmission t;
+  t.lossless_te = excess(Plane::kH, 0.0);
+  t.lossless_tm = excess(Plane::kE, 0.0);
+  t.te = loss_tangent > 0.0 ? excess(Plane::kH, loss_tangent) : t.lossless_te;
+  t.tm = loss_tangent > 0.0 ? excess(Plane::kE, loss_tangent) : t.lossless_tm;
+  return t;
 }
 
 // 1 - cos theta, exact for small angles too.
@@ -127,104 +138,99 @@ std::complex<double> slab_transmission(double theta, double n, double thickness,
   return slab_transmission_of(theta, lossy_index, thickness, wavelength, plane);
 }
 
-Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
+TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavelength) {
   const double n = std::sqrt(lens.permittivity);
-  const double k = 2.0 * std::numbers::pi / lens.wavelength;
   const std::vector<ZoneRow>& zones = lens.zones;
   const std::size_t zone_count = zones.size() - 1;
 
-  Aperture aperture;
+  TracedRays traced;
   for (std::size_t i = 0; i < zone_count; ++i) {
-    aperture.plane_z = std::max(aperture.plane_z, zones[i].aperture_z);
+    traced.plane_z = std::max(traced.plane_z, zones[i].aperture_z);
     // Zone i takes the rays between the corner of the zone before on its
     // feed face and the corner of its own: a ray past zone i's outer corner
     // meets zone i + 1 first, on its face or on the side of its step.
-    aperture.rim_angle =
-        std::max(aperture.rim_angle, std::atan2(zones[i + 1].radius, zones[i].feed_z));
+    traced.rim_angle = std::max(traced.rim_angle, std::atan2(zones[i + 1].radius, zones[i].feed_z));
   }
   const double rim = zones[zone_count].radius;
-  aperture.area = std::numbers::pi * rim * rim;
-  StandIn& stand_in = aperture.stand_in;
-  stand_in.weight = stand_in_weight(rayleigh_range(feed, lens.wavelength), aperture.plane_z);
-  const double edge_sine = std::sin(aperture.rim_angle);
-  stand_in.level_e = feed_amplitude(feed, Plane::kE, aperture.rim_angle);
-  stand_in.level_h = feed_amplitude(feed, Plane::kH, aperture.rim_angle);
-  stand_in.slope_e = feed_slope(feed, Plane::kE, aperture.rim_angle) / edge_sine;
-  stand_in.slope_h = feed_slope(feed, Plane::kH, aperture.rim_angle) / edge_sine;
+  traced.area = std::numbers::pi * rim * rim;
+  traced.loss_tangent = lens.loss_tangent;
+  StandIn& stand_in = traced.stand_in;
+  const double edge_sine = std::sin(traced.rim_angle);
+  stand_in.level_e = feed_amplitude(feed, Plane::kE, traced.rim_angle);
+  stand_in.level_h = feed_amplitude(feed, Plane::kH, traced.rim_angle);
+  stand_in.slope_e = feed_slope(feed, Plane::kE, traced.rim_angle) / edge_sine;
+  stand_in.slope_h = feed_slope(feed, Plane::kH, traced.rim_angle) / edge_sine;
 
   QuadratureRules rules;
-  // The samples of the rays from `theta_from` to `theta_to` through `zone`,
-  // on a rule of `nodes` nodes; `through_side` when they leave it through
-  // the rim's side.
-  const auto sample_panel = [&](const ZoneRow& zone, double theta_from, double theta_to, int nodes,
-                                bool through_side) {
+  // The rays from `theta_from` to `theta_to` through `zone`, on a rule of
+  // `nodes` nodes; `through_side` when they leave it through the rim's side.
+  const auto trace_panel = [&](const ZoneRow& zone, double theta_from, double theta_to, int nodes,
+                               bool through_side) {
     const QuadratureRule& rule = rules.get(nodes);
     const double middle = 0.5 * (theta_from + theta_to);
     const double half = 0.5 * (theta_to - theta_from);
     for (std::size_t j = 0; j < rule.nodes.size(); ++j) {
-      const double theta = middle + half * rule.nodes[j];
-      const double weight = half * rule.weights[j];
-      const SlabRay ray = trace(theta, n, lens.loss_tangent, zone.feed_z, zone.aperture_z,
-                                aperture.plane_z, lens.wavelength);
-      const SlabRay air = trace(theta, 1.0, 0.0, 0.0, 0.0, aperture.plane_z, lens.wavelength);
-      const std::complex<double> feed_e = feed_amplitude(feed, Plane::kE, theta);
-      const std::complex<double> feed_h = feed_amplitude(feed, Plane::kH, theta);
-      const std::complex<double> e = feed_e * ray.tm;
-      const std::complex<double> h = feed_h * ray.te;
-      const double sin_i = std::sin(theta);
-      const double cos_i = std::cos(theta);
-      const double power =
-          std::numbers::pi * weight * sin_i * (std::norm(feed_e) + std::norm(feed_h));
-      aperture.intercepted_power += power;
+      TracedRay ray;
+      ray.theta = middle + half * rule.nodes[j];
+      ray.weight = half * rule.weights[j];
+      ray.sin_theta = std::sin(ray.theta);
+      ray.cos_theta = std::cos(ray.theta);
+      ray.index = n;
+      ray.thickness = zone.aperture_z - zone.feed_z;
+      ray.through_side = through_side;
+      ray.feed_e = feed_amplitude(feed, Plane::kE, ray.theta);
+      ray.feed_h = feed_amplitude(feed, Plane::kH, ray.theta);
+      const double power = std::numbers::pi * ray.weight * ray.sin_theta *
+                           (std::norm(ray.feed_e) + std::norm(ray.feed_h));
+      traced.intercepted_power += power;
       // A ray lost through the rim's side still keeps the feed's direct
       // wave off the lens.
-      if (!through_side) {
-        aperture.face_power += power;
-        aperture.transmitted_power +=
-            std::numbers::pi * weight * sin_i * (std::norm(e) + std::norm(h));
-        aperture.lossless_transmitted_power +=
-            std::numbers::pi * weight * sin_i *
-            (std::norm(feed_e * ray.lossless_tm) + std::norm(feed_h * ray.lossless_te));
-      }
+      if (!through_side) traced.face_power += power;
       // The tube's power |C|^2 sin theta d theta d phi crosses the plane
       // over rho d rho d phi, obliquely: |a|^2 cos theta rho d rho equals it.
       // So a rho d rho = C sqrt(sin theta rho jacobian / cos theta) d theta.
       // A flat slab leaves each ray in the direction it came in.
-      const double huygens = 0.5 * (1.0 + cos_i);
-      const auto sample = [&](const SlabRay& r, std::complex<double> se, std::complex<double> sh) {
-        const double tube = std::sqrt(sin_i * r.radius * r.jacobian / cos_i);
-        const std::complex<double> common = weight * tube * huygens * std::polar(1.0, -k * r.path);
-        return ApertureSample{r.radius, common * 0.5 * (se + sh), common * 0.5 * (se - sh), cos_i,
-                              2.0 * std::numbers::pi * r.radius * r.jacobian * weight};
+      const double huygens = 0.5 * (1.0 + ray.cos_theta);
+      const auto scale = [&](const SlabPath& path) {
+        const double tube = std::sqrt(ray.sin_theta * path.radius * path.jacobian / ray.cos_theta);
+        return ray.weight * tube * huygens;
       };
-      if (!through_side) aperture.samples.push_back(sample(ray, e, h));
-      aperture.incident.push_back(sample(air, spill_amplitude(aperture, feed, Plane::kE, theta),
-                                         spill_amplitude(aperture, feed, Plane::kH, theta)));
+      const auto area = [&](const SlabPath& path) {
+        return 2.0 * std::numbers::pi * path.radius * path.jacobian * ray.weight;
+      };
+      const SlabPath through = trace(ray.theta, n, zone.feed_z, zone.aperture_z, traced.plane_z);
+      const SlabPath air = trace(ray.theta, 1.0, 0.0, 0.0, traced.plane_z);
+      ray.lens_radius = through.radius;
+      ray.lens_path = through.path;
+      ray.lens_scale = scale(through);
+      ray.lens_area = area(through);
+      ray.air_radius = air.radius;
+      ray.air_path = air.path;
+      ray.air_scale = scale(air);
+      ray.air_area = area(air);
+      traced.rays.push_back(ray);
     }
   };
 
-  // The samples of the rays from `theta_from` to `theta_to` through `zone`,
-  // on panels of the pattern's width where it changes faster than the
-  // zone's nodes follow.
-  const auto sample_rays = [&](const ZoneRow& zone, double theta_from, double theta_to,
-                               bool through_side) {
+  // The rays from `theta_from` to `theta_to` through `zone`, on panels of
+  // the pattern's width where it changes faster than the zone's nodes
+  // follow.
+  const auto trace_zone_rays = [&](const ZoneRow& zone, double theta_from, double theta_to,
+                                   bool through_side) {
     // The nodes for the phase and the Bessel functions across the rays
     // from `from` to `to`.
     const auto wave_nodes = [&](double from, double to) {
-      const double width =
-          trace(to, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
-              .radius -
-          trace(from, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
-              .radius;
+      const double width = trace(to, n, zone.feed_z, zone.aperture_z, traced.plane_z).radius -
+                           trace(from, n, zone.feed_z, zone.aperture_z, traced.plane_z).radius;
       return kMinZoneNodes +
-             static_cast<int>(std::ceil(kNodesPerWavelength * width / lens.wavelength));
+             static_cast<int>(std::ceil(kNodesPerWavelength * width / rule_wavelength));
     };
     const int nodes = wave_nodes(theta_from, theta_to);
     const PatternDetail detail = pattern_detail(feed, theta_from, theta_to);
     const double fine_end = std::clamp(detail.reach, theta_from, theta_to);
     if (!(fine_end > theta_from) ||
         nodes >= kNodesPerPatternWidth * (theta_to - theta_from) / detail.width) {
-      sample_panel(zone, theta_from, theta_to, nodes, through_side);
+      trace_panel(zone, theta_from, theta_to, nodes, through_side);
       return;
     }
     const int panels = static_cast<int>(std::ceil((fine_end - theta_from) / detail.width));
@@ -232,11 +238,10 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     for (int panel = 0; panel < panels; ++panel) {
       const double from = theta_from + panel * step;
       const double to = panel + 1 == panels ? fine_end : from + step;
-      sample_panel(zone, from, to, std::max(kPatternPanelNodes, wave_nodes(from, to)),
-                   through_side);
+      trace_panel(zone, from, to, std::max(kPatternPanelNodes, wave_nodes(from, to)), through_side);
     }
     if (fine_end < theta_to)
-      sample_panel(zone, fine_end, theta_to, wave_nodes(fine_end, theta_to), through_side);
+      trace_panel(zone, fine_end, theta_to, wave_nodes(fine_end, theta_to), through_side);
   };
 
   double theta_from = 0.0;
@@ -249,8 +254,7 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
     // the one that leaves its aperture face at the rim. Material of index 1
     // has no side to turn them.
     const auto past_rim = [&](double theta) {
-      return trace(theta, n, 0.0, zone.feed_z, zone.aperture_z, aperture.plane_z, lens.wavelength)
-                 .exit_radius > rim;
+      return trace(theta, n, zone.feed_z, zone.aperture_z, traced.plane_z).exit_radius > rim;
     };
     double side = theta_to;
     if (n > 1.0 && past_rim(theta_to)) {
@@ -264,11 +268,54 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
         }
       }
     }
-    if (side > theta_from) sample_rays(zone, theta_from, side, false);
-    if (side < theta_to) sample_rays(zone, side, theta_to, true);
+    if (side > theta_from) trace_zone_rays(zone, theta_from, side, false);
+    if (side < theta_to) trace_zone_rays(zone, side, theta_to, true);
     theta_from = theta_to;
   }
+  return traced;
+}
+
+Aperture illuminate(const TracedRays& traced, const Feed& feed, double wavelength) {
+  const double k = 2.0 * std::numbers::pi / wavelength;
+  Aperture aperture;
+  aperture.plane_z = traced.plane_z;
+  aperture.area = traced.area;
+  aperture.rim_angle = traced.rim_angle;
+  aperture.intercepted_power = traced.intercepted_power;
+  aperture.face_power = traced.face_power;
+  aperture.stand_in = traced.stand_in;
+  aperture.stand_in.weight = stand_in_weight(rayleigh_range(feed, wavelength), traced.plane_z);
+  // The sample of a wave of amplitudes `e` and `h` that crosses the plane
+  // at `radius` after `path`, its field scaled by `scale`, over `area`.
+  const auto sample = [&](const TracedRay& ray, double radius, double path, double scale,
+                          double area, std::complex<double> e, std::complex<double> h) {
+    const std::complex<double> common = scale * std::polar(1.0, -k * path);
+    return ApertureSample{radius, common * 0.5 * (e + h), common * 0.5 * (e - h), ray.cos_theta,
+                          area};
+  };
+  for (const TracedRay& ray : traced.rays) {
+    if (!ray.through_side) {
+      const ExcessTransmission slab = excess_transmission(ray, wavelength, traced.loss_tangent);
+      const std::complex<double> e = ray.feed_e * slab.tm;
+      const std::complex<double> h = ray.feed_h * slab.te;
+      aperture.transmitted_power +=
+          std::numbers::pi * ray.weight * ray.sin_theta * (std::norm(e) + std::norm(h));
+      aperture.lossless_transmitted_power +=
+          std::numbers::pi * ray.weight * ray.sin_theta *
+          (std::norm(ray.feed_e * slab.lossless_tm) + std::norm(ray.feed_h * slab.lossless_te));
+      aperture.samples.push_back(
+          sample(ray, ray.lens_radius, ray.lens_path, ray.lens_scale, ray.lens_area, e, h));
+    }
+    aperture.incident.push_back(sample(ray, ray.air_radius, ray.air_path, ray.air_scale,
+                                       ray.air_area,
+                                       spill_amplitude(aperture, feed, Plane::kE, ray.theta),
+                                       spill_amplitude(aperture, feed, Plane::kH, ray.theta)));
+  }
   return aperture;
+}
+
+Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
+  return illuminate(trace_rays(lens, feed, lens.wavelength), feed, lens.wavelength);
 }
 
 std::complex<double> spill_amplitude(const Aperture& aperture, const Feed& feed, Plane plane,

@@ -29,7 +29,11 @@
 //
 // The quadrature takes each zone's rays on a rule fine enough for the
 // phase across the zone and, where the feed's pattern changes faster than
-// that, on panels of the pattern's own width.
+// that, on panels of the pattern's own width. The rays' paths, angles and
+// slabs do not depend on the wavelength: they are traced once, and a
+// wavelength then sets their phases and the slabs' transmission, so that a
+// band of frequencies reuses one tracing on the rule of its shortest
+// wavelength.
 //
 // The field is kept as quadrature samples of the two aperture integrals of
 // a body of revolution: the x-polarised field is a0(rho) + a2(rho) cos 2phi,
@@ -102,7 +106,59 @@ struct Aperture {
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
                                        Plane plane, double loss_tangent = 0.0);
 
-// The aperture field that `feed` makes through `lens`.
+// One ray of the aperture's quadrature as far as the wavelength leaves it
+// alone: where it goes, what the feed gives it and the slab it crosses.
+struct TracedRay {
+  double theta;                 // off the axis at the feed point
+  double weight;                // its share of the integral over theta
+  double sin_theta;             // of theta
+  double cos_theta;             //   and its cosine, also that of the direction it leaves in
+  double index;                 // of its zone's slab
+  double thickness;             // of that slab
+  bool through_side;            // lost through the rim's side: it meets the lens, not the plane
+  std::complex<double> feed_e;  // the feed's amplitude along it, E plane
+  std::complex<double> feed_h;  // and H plane
+  // Through the lens and through air alike: where it meets the aperture
+  // plane, its path from the feed point (the air ray's refractive index
+  // being 1), the scale of its field there (quadrature weight times the
+  // ray tube's spread times the Huygens factor) and its share of the
+  // plane's area.
+  double lens_radius;
+  double lens_path;
+  double lens_scale;
+  double lens_area;
+  double air_radius;
+  double air_path;
+  double air_scale;
+  double air_area;
+};
+
+// The rays through a lens from its feed, traced once for any wavelength:
+// the lens's geometry and the feed's pattern do not change with it, nor do
+// the power bookkeeping of the feed's rays or the stand-in's level and
+// slope at the cone's edge; how far the far field takes the stand-in does
+// (`stand_in.weight`, left 0 here).
+struct TracedRays {
+  std::vector<TracedRay> rays;
+  double plane_z = 0.0;
+  double area = 0.0;
+  double rim_angle = 0.0;
+  double intercepted_power = 0.0;
+  double face_power = 0.0;
+  StandIn stand_in;
+  double loss_tangent = 0.0;  // of the lens material, the same at every wavelength
+};
+
+// The rays of `lens` fed by `feed` on the quadrature rule that
+// `rule_wavelength` needs: the shorter the wavelength, the finer the rule.
+TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavelength);
+
+// The aperture field that `feed` makes along `rays` at `wavelength`: the
+// phases, the slabs' transmission and the stand-in's weight at it.
+Aperture illuminate(const TracedRays& rays, const Feed& feed, double wavelength);
+
+// The aperture field that `feed` makes through `lens`: its rays traced on
+// the rule of the lens's wavelength and lit at it.
 Aperture illuminate(const ZonedLens& lens, const Feed& feed);
 
 // The pattern whose far field, less the radiation of the aperture's

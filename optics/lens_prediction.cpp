@@ -11,17 +11,22 @@
 namespace zonelens::optics {
 namespace {
 
-// What `work` makes of the aperture of `lens` fed by `feed`, its far field
-// and the feed's whole power.
+// What `work` makes of `aperture`, lit by `feed` at `wavelength`, its far
+// field and the feed's whole power.
 template <typename Work>
-auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
-  const Aperture aperture = illuminate(lens, feed);
+auto radiate(const Aperture& aperture, const Feed& feed, double wavelength, const Work& work) {
   // The power that meets the lens on the aperture's own rule, so that the
   // spillover is a share of the whole, and the rest outside the cone.
   const double feed_power =
       aperture.intercepted_power + optics::feed_power(feed, aperture.rim_angle, std::numbers::pi);
-  const FarField field(aperture, lens.wavelength, feed_power, &feed);
+  const FarField field(aperture, wavelength, feed_power, &feed);
   return work(aperture, field, feed_power);
+}
+
+// The same of the aperture of `lens` fed by `feed`.
+template <typename Work>
+auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
+  return radiate(illuminate(lens, feed), feed, lens.wavelength, work);
 }
 
 // The performance of `lens`, or its figures alone, with the uncertainty of
@@ -70,6 +75,13 @@ Prediction predict(const ZonedLens& lens, const Feed& feed,
 
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed) {
   return {figures(lens, feed), figures(corrected_steps(lens), feed)};
+}
+
+ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength) {
+  return radiate(illuminate(rays, feed, wavelength), feed, wavelength,
+                 [](const Aperture& aperture, const FarField& field, double power) {
+                   return forward_figures(aperture, field, power);
+                 });
 }
 
 }  // namespace zonelens::optics

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 
+#include "optics/aperture.h"
 #include "optics/feed.h"
 #include "optics/performance.h"
 #include "optics/zoned_lens.h"
@@ -51,6 +52,12 @@ struct PredictedFigures {
 // of the angles their searches reach, worked out on the calling thread
 // alone: for a caller that runs many predictions side by side.
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed);
+
+// The forward gain and efficiency of the lens whose rays `rays` are, lit
+// by `feed` at `wavelength` with the lens's geometry as it stands: at the
+// lens's own wavelength and on its rule, those of predict_figures to the
+// last bit.
+ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength);
 
 }  // namespace zonelens::optics
 

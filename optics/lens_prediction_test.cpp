@@ -353,6 +353,72 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
   }
 }
 
+// The forward figures of rays traced once and lit at the lens's own
+// wavelength are predict_figures's to the last bit, for every lens and
+// feed; and the worked example's figures are the bits they were before the
+// rays were traced once for any wavelength.
+TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  const std::vector<Feed> feeds = {{Feed::Kind::kCosine, 9.958, 9.958, {}},
+                                   {Feed::Kind::kCosine, 3.0, 12.0, {}},
+                                   {Feed::Kind::kDipole, 0.0, 0.0, {}}};
+  for (const DesignInputs& design : {kWorkedExample, kSmallLens, kFastLens, kSlowLens}) {
+    const ZonedLens lens = designed_lens(design);
+    for (const Feed& feed : feeds) {
+      const PredictedFigures alone = predict_figures(lens, feed);
+      const ForwardFigures traced =
+          predict_forward(trace_rays(lens, feed, lens.wavelength), feed, lens.wavelength);
+      EXPECT_EQ(bits(traced.gain_dbi), bits(alone.designed.gain_dbi)) << design.feed_distance;
+      EXPECT_EQ(bits(traced.efficiency.total), bits(alone.designed.efficiency.total));
+      EXPECT_EQ(bits(traced.efficiency.phase), bits(alone.designed.efficiency.phase));
+      EXPECT_EQ(bits(traced.efficiency.transmission), bits(alone.designed.efficiency.transmission));
+      EXPECT_EQ(bits(traced.efficiency.rim), bits(alone.designed.efficiency.rim));
+    }
+  }
+  const ZonedLens worked = designed_lens(kWorkedExample);
+  const struct {
+    Feed feed;
+    double designed_gain;
+    double ideal_gain;
+    double designed_total;
+    double ideal_e_beamwidth;
+  } pinned[] = {
+      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.207b713b06537p+5, 0x1.2a698ac3dc317p+5,
+       0x1.b5fb6192e02a4p-2, 0x1.0caf66048fc55p+1},
+      {{Feed::Kind::kDipole, 0.0, 0.0, {}},
+       0x1.9ea65033f2e1p+4,
+       0x1.b297b7d079557p+4,
+       0x1.52e7e94c03cb7p-5,
+       0x1.e5e1b950516c3p+0},
+  };
+  for (const auto& pin : pinned) {
+    const PredictedFigures figures = predict_figures(worked, pin.feed);
+    EXPECT_EQ(bits(figures.designed.gain_dbi), bits(pin.designed_gain));
+    EXPECT_EQ(bits(figures.ideal_step.gain_dbi), bits(pin.ideal_gain));
+    EXPECT_EQ(bits(figures.designed.efficiency.total), bits(pin.designed_total));
+    EXPECT_EQ(bits(figures.ideal_step.e_figures.beamwidth_deg), bits(pin.ideal_e_beamwidth));
+    const Aperture aperture = illuminate(worked, pin.feed);
+    EXPECT_EQ(aperture.samples.size(), 99u);
+    EXPECT_EQ(aperture.incident.size(), 104u);
+  }
+}
+
+// A shorter wavelength's rule traces more rays through the same lens; its
+// power bookkeeping stays the lens's.
+TEST(LensPredictionTest, AShorterWavelengthsRuleIsFiner) {
+  const ZonedLens lens = designed_lens(kWorkedExample);
+  const Feed feed = cosine_feed_for_taper(10.0, rim_angle(lens));
+  const TracedRays design = trace_rays(lens, feed, lens.wavelength);
+  const TracedRays finer = trace_rays(lens, feed, lens.wavelength / 1.5);
+  EXPECT_GT(finer.rays.size(), design.rays.size());
+  EXPECT_NEAR(finer.intercepted_power, design.intercepted_power, 1e-9 * design.intercepted_power);
+  EXPECT_NEAR(finer.face_power, design.face_power, 1e-9 * design.face_power);
+  // Lit at the design wavelength, the finer rule's forward gain is the
+  // design rule's to well within the figures' hundredths.
+  EXPECT_NEAR(predict_forward(finer, feed, lens.wavelength).gain_dbi,
+              predict_forward(design, feed, lens.wavelength).gain_dbi, 0.002);
+}
+
 // Each lens of the prediction carries the uncertainty of its own zone
 // table: the designer's steps and the lens of lambda/P steps.
 TEST(LensPredictionTest, EachLensCarriesItsGainUncertainty) {

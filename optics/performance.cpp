@@ -253,6 +253,11 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
   return result;
 }
 
+ForwardFigures forward_figures(const Aperture& aperture, const FarField& field, double feed_power) {
+  return {decibels(field.gain(field.amplitude(Plane::kE, 0.0))),
+          efficiency_split(aperture, field, feed_power)};
+}
+
 PerformanceFigures performance_figures(const Aperture& aperture, const FarField& field,
                                        double feed_power, double wavelength) {
   const std::vector<double> angles = pattern_angles(aperture_diameter(aperture), wavelength);

@@ -121,6 +121,17 @@ PlaneFigures plane_figures(const FarField& field, Plane plane, const std::vector
 LensPerformance performance(const Aperture& aperture, const FarField& field, double feed_power,
                             double wavelength, std::span<const double> table_angles_deg = {});
 
+// The forward gain and the efficiency of one lens: those of its
+// PerformanceFigures.
+struct ForwardFigures {
+  double gain_dbi;
+  EfficiencySplit efficiency;
+};
+
+// The forward figures of performance() alone, the same to the last bit,
+// for the price of the aperture's sums.
+ForwardFigures forward_figures(const Aperture& aperture, const FarField& field, double feed_power);
+
 // The figures of performance() alone, the same to the last bit, on the
 // calling thread and with the cuts worked out only as far as the figures'
 // searches reach.

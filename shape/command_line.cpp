@@ -110,6 +110,50 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
   options.angle_step_deg = *step;
 }
 
+// LOW:HIGH or LOW:HIGH:N, each read whole, N `default_count` when not
+// given; nothing where the value is not of that form.
+struct NumberRange {
+  double low;
+  double high;
+  int count;
+};
+
+std::optional<NumberRange> number_range(std::string_view value, int default_count) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = value.find(':', start);
+    parts.push_back(value.substr(start, colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+  const std::optional<double> low = whole_number<double>(parts[0]);
+  const std::optional<double> high = whole_number<double>(parts[1]);
+  const std::optional<int> count =
+      parts.size() == 3 ? whole_number<int>(parts[2]) : std::optional<int>(default_count);
+  if (!low || !high || !count) return std::nullopt;
+  return NumberRange{*low, *high, *count};
+}
+
+// The bands taken: up to ten times the design frequency (ten times the
+// rays of the design frequency's prediction) in up to 1001 frequencies.
+constexpr double kHighestBandFrequency = 10.0;
+constexpr int kMostBandFrequencies = 1001;
+
+// LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH.
+void set_band(ShapeOptions& options, std::string_view value) {
+  const std::optional<NumberRange> range = number_range(value, band::kDefaultBandCount);
+  if (!range ||
+      !(range->low > 0.0 && range->low < range->high && range->high <= kHighestBandFrequency) ||
+      range->count < 2 || range->count > kMostBandFrequencies) {
+    throw UsageError("--band needs LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH <= " +
+                     shortest_text(kHighestBandFrequency) + " and N from 2 to " +
+                     std::to_string(kMostBandFrequencies) + " (default " +
+                     std::to_string(band::kDefaultBandCount) + "), not \"" + text(value) + "\"");
+  }
+  options.band = band::FrequencyBand{range->low, range->high, range->count};
+}
+
 void set_feed_offset(ShapeOptions& options, std::string_view value) {
   const std::optional<double> offset = whole_number<double>(value);
   if (!offset || !std::isfinite(*offset)) {
@@ -125,29 +169,15 @@ void set_feed_offset(ShapeOptions& options, std::string_view value) {
 constexpr int kMostDefocusSteps = 1001;
 
 void set_defocus(ShapeOptions& options, std::string_view value) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t colon = value.find(':', start);
-    parts.push_back(value.substr(start, colon - start));
-    if (colon == std::string_view::npos) break;
-    start = colon + 1;
-  }
-  std::optional<double> low;
-  std::optional<double> high;
-  std::optional<int> count = feed_position::kDefaultDefocusSteps;
-  if (parts.size() == 2 || parts.size() == 3) {
-    low = whole_number<double>(parts[0]);
-    high = whole_number<double>(parts[1]);
-    if (parts.size() == 3) count = whole_number<int>(parts[2]);
-  }
-  if (!low || !high || !count || !std::isfinite(*low) || !std::isfinite(*high) || !(*low < *high) ||
-      *count < 2 || *count > kMostDefocusSteps) {
+  const std::optional<NumberRange> range = number_range(value, feed_position::kDefaultDefocusSteps);
+  if (!range || !std::isfinite(range->low) || !std::isfinite(range->high) ||
+      !(range->low < range->high) || range->count < 2 || range->count > kMostDefocusSteps) {
     throw UsageError(text(kDefocusOption) +
                      " needs LOW:HIGH or LOW:HIGH:N, finite offsets LOW below HIGH and N from 2 "
                      "to " +
                      std::to_string(kMostDefocusSteps) + ", not \"" + text(value) + "\"");
   }
-  options.defocus = feed_position::DefocusRange{*low, *high, *count};
+  options.defocus = feed_position::DefocusRange{range->low, range->high, range->count};
 }
 
 // Whether a run with `option` reads the report given: the figures do, and
@@ -422,6 +452,33 @@ std::span<const ShapeOption> shape_option_table() {
        .synopsis_line = 9,
        .needs = {{"--pattern-csv"}, ""},
        .sets = set_angle_step},
+      {.name = "--band",
+       .value = "LOW:HIGH[:N]",
+       .help = "with --report: the predicted forward gain at N\n"
+               "frequencies (default " +
+               std::to_string(band::kDefaultBandCount) +
+               ") from LOW to HIGH times the\n"
+               "design frequency, for --info, --band-csv, --band-svg,\n"
+               "--html and --meep",
+       .synopsis_line = 11,
+       .needs = {{"--report"}, ": the band is relative to the design frequency in the report"},
+       .sets = set_band},
+      {.name = "--band-csv",
+       .value = "OUT.csv",
+       .help = "with --band: the predicted gain and efficiency against\n"
+               "the frequency as a table",
+       .synopsis_line = 11,
+       .needs = {{"--band"}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kBandCsv},
+      {.name = "--band-svg",
+       .value = "OUT.svg",
+       .help = "with --band: the predicted gain against the frequency,\n"
+               "the reference lens dashed",
+       .synopsis_line = 11,
+       .needs = {{"--band"}, ""},
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kBandSvg},
       {.name = "--html",
        .value = "OUT.html",
        .help = "with --report: a self-contained design report page",

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "band/frequency_band.h"
 #include "feed_position/defocus_sweep.h"
 #include "shape/files/usage_error.h"
 #include "shape/lens/predicted_lens.h"
@@ -35,6 +36,8 @@ enum class OutputFile {
   kCorrectedReport,
   kPattern,
   kPatternCsv,
+  kBandCsv,
+  kBandSvg,
   kHtml,
   kDefocusCsv
 };
@@ -72,6 +75,9 @@ struct ShapeOptions {
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
   std::optional<double> angle_step_deg;
+  // The band of frequencies relative to the design frequency over which
+  // the run predicts the forward gain.
+  std::optional<band::FrequencyBand> band;
   // How far the prediction's feed and the meep script's lie from the
   // design's feed point, away from the lens, in the tor file's unit.
   std::optional<double> feed_offset;

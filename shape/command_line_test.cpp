@@ -225,7 +225,7 @@ TEST(CommandLine, OneStepCorrectionAtMost) {
        "--oblique-steps needs --report: the steps take the wavelength from the designer's report"},
       {{"lens.tor", "--oblique-steps", "--report", "r"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
@@ -277,6 +277,39 @@ TEST(CommandLine, OneFeedAtMost) {
   }
 }
 
+// A band is LOW:HIGH with an optional count, each read whole; what it
+// cannot take is refused naming the option and the value.
+TEST(CommandLine, BandOfRelativeFrequencies) {
+  const auto band_of = [](std::string_view value) {
+    return parse({"lens.tor", "--info", "--report", "r", "--band", value}).options.band;
+  };
+  EXPECT_EQ(band_of("0.85:1.15:31"), (band::FrequencyBand{0.85, 1.15, 31}));
+  EXPECT_EQ(band_of("0.9:1.1"), (band::FrequencyBand{0.9, 1.1, band::kDefaultBandCount}));
+  EXPECT_EQ(band_of("0.5:10:2"), (band::FrequencyBand{0.5, 10.0, 2}));
+  EXPECT_EQ(band_of("1e-3:1:1001"), (band::FrequencyBand{0.001, 1.0, 1001}));
+  EXPECT_FALSE(parse({"lens.tor", "--info", "--report", "r"}).options.band);
+  const std::string refusal =
+      "--band needs LOW:HIGH[:N], relative frequencies with 0 < LOW < HIGH <= 10 and N from 2 to "
+      "1001 (default 31), not \"";
+  for (const std::string_view value :
+       {"1", "1:1", "1.1:0.9", "0:1", "-0.5:1", "0.9:1.1:1", "0.9:1.1:0", "0.9:1.1:1002",
+        "0.9:10.5", "0.9:1.1:3.5", "0.9:1.1:", ":1.1", "0.9:", "0.9:1.1:3:4", "nan:1", "0.9:inf",
+        "0.9 :1.1", "0.9:1.1:+3", "a:b"}) {
+    EXPECT_EQ(usage_error_of({"lens.tor", "--info", "--report", "r", "--band", value}),
+              refusal + std::string(value) + "\"")
+        << value;
+  }
+  EXPECT_EQ(usage_error_of({"lens.tor", "--info", "--band", "0.9:1.1"}),
+            "--band needs --report: the band is relative to the design frequency in the report");
+  EXPECT_EQ(usage_error_of({"lens.tor", "--report", "r", "--band-csv", "b.csv"}),
+            "--band-csv needs --band");
+  // The band's outputs are the prediction's: they make the run predict.
+  const ShapeOptions options =
+      parse({"lens.tor", "--report", "r", "--band", "0.9:1.1", "--band-svg", "b.svg"}).options;
+  EXPECT_TRUE(options.predicts);
+  EXPECT_TRUE(options.makes(OutputFile::kBandSvg));
+}
+
 TEST(CommandLine, OptionsInAnyOrderAndDashedNamesAfterDoubleDash) {
   const ShapeOptions options = parse({"--info", "--", "--odd.tor"}).options;
   EXPECT_EQ(options.tor_path, "--odd.tor");
@@ -293,80 +326,90 @@ TEST(CommandLine, HelpAndVersion) {
 
 // The help as users know it, made from the option table.
 TEST(CommandLine, HelpText) {
-  EXPECT_EQ(help_text(),
-            "Usage: zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]\n"
-            "                      [--openems OUT.xml] [--meep OUT.py] [--info]\n"
-            "                      [--report REPORT.txt]\n"
-            "                      [--density G_PER_CM3] [--segments N]\n"
-            "                      [--loss-tangent T] [--svg-axial-scale K]\n"
-            "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
-            "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
-            "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
-            "                      [--oblique-steps] [--corrected-report OUT.txt] [--angle-step "
-            "DEG]\n"
-            "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
-            "OUT.csv]\n"
-            "Reads a tor file exported by zonelens and makes from it:\n"
-            "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
-            "                       the feed point and the focal distance\n"
-            "  --stl OUT.stl        a binary STL solid of revolution, in millimetres\n"
-            "  --dxf OUT.dxf        the closed profile as one DXF LWPOLYLINE\n"
-            "  --openems OUT.xml    a CSXCAD geometry file for openEMS\n"
-            "  --meep OUT.py        a full-wave check of the lens: a script for\n"
-            "                       /usr/bin/python3 with python3-meep (needs --report)\n"
-            "  --info               the lens's figures on standard output\n"
-            "  --report REPORT.txt  the designer's report of the same design: with --info\n"
-            "                       its figures and the predicted gain, efficiency,\n"
-            "                       beamwidths and sidelobes of the lens and of the lens\n"
-            "                       with the same zone radii whose steps each delay\n"
-            "                       lambda/P; with --meep its wavelength; the outputs\n"
-            "                       that need none of it do not read it\n"
-            "  --feed-taper DB      with --report: a cos^q feed DB below its peak at the\n"
-            "                       rim of the lens (default 10)\n"
-            "  --feed-q QE[,QH]     with --report: a cos^q feed of these exponents in the\n"
-            "                       E and H planes\n"
-            "  --feed dipole        with --report: a small transverse dipole feed\n"
-            "  --feed-pattern FEED.csv  with --report: a tabulated feed, rows of angle\n"
-            "                       (degrees), E and H amplitude (dB), optional phase\n"
-            "  --loss-tangent T     with --report: the loss tangent of the lens material,\n"
-            "                       0 to 1 (default 0), for the prediction and as the\n"
-            "                       --meep script's default\n"
-            "  --corrected-steps    with --report: every drawing, solid and geometry\n"
-            "                       output shows the lens with steps of lambda/P\n"
-            "  --oblique-steps      with --report: as --corrected-steps, each step the\n"
-            "                       height that delays lambda/P for the feed's ray through\n"
-            "                       the middle of its zone; --info adds this lens's figures\n"
-            "  --tor OUT.tor        with --corrected-steps or --oblique-steps: the\n"
-            "                       corrected lens's tor file\n"
-            "  --corrected-report OUT.txt  with --corrected-steps or --oblique-steps: the\n"
-            "                       corrected lens's report in the designer's report\n"
-            "                       format, for --report with the corrected lens's tor file\n"
-            "  --pattern OUT.svg    with --report: the predicted gain against the angle off\n"
-            "                       axis in both planes, the reference lens dashed\n"
-            "  --pattern-csv OUT.csv  with --report: the predicted pattern as a table\n"
-            "  --angle-step DEG     with --pattern-csv: the table at the angles 0, DEG,\n"
-            "                       2 DEG, ... up to 180 degrees\n"
-            "  --html OUT.html      with --report: a self-contained design report page\n"
-            "  --feed-offset DZ     with --report: the feed DZ further from the lens than\n"
-            "                       the design's feed point (nearer when negative), in the\n"
-            "                       tor file's length unit, for every predicted figure and\n"
-            "                       output and for the --meep script; the feed's pattern\n"
-            "                       stays the one chosen at the feed point\n"
-            "  --defocus LOW:HIGH[:N]  with --report: the gain predicted with the feed at N\n"
-            "                       offsets from LOW to HIGH (default N 21), each as\n"
-            "                       --feed-offset takes it; --info and --html show each\n"
-            "                       lens's best offset and the gain there\n"
-            "  --defocus-csv OUT.csv  with --defocus: the offsets and each lens's gain as a\n"
-            "                       table\n"
-            "  --density G_PER_CM3  with --info: the mass for this density\n"
-            "  --segments N         with --stl: segments of the turn, 3 to 10000 (default 50,\n"
-            "                       a chord error below 0.1% of the diameter)\n"
-            "  --svg-axial-scale K  with --svg or --html: draw the axial direction K times\n"
-            "                       stretched, for thin lenses\n"
-            "  --help               show this help and exit\n"
-            "  --version            show the version and exit\n"
-            "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
-            "written, 2 a usage error.\n");
+  EXPECT_EQ(
+      help_text(),
+      "Usage: zonelens-shape LENS.tor [--svg OUT.svg] [--stl OUT.stl] [--dxf OUT.dxf]\n"
+      "                      [--openems OUT.xml] [--meep OUT.py] [--info]\n"
+      "                      [--report REPORT.txt]\n"
+      "                      [--density G_PER_CM3] [--segments N]\n"
+      "                      [--loss-tangent T] [--svg-axial-scale K]\n"
+      "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
+      "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
+      "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
+      "                      [--oblique-steps] [--corrected-report OUT.txt] [--angle-step "
+      "DEG]\n"
+      "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
+      "OUT.csv]\n"
+      "                      [--band LOW:HIGH[:N]] [--band-csv OUT.csv] [--band-svg OUT.svg]\n"
+      "Reads a tor file exported by zonelens and makes from it:\n"
+      "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
+      "                       the feed point and the focal distance\n"
+      "  --stl OUT.stl        a binary STL solid of revolution, in millimetres\n"
+      "  --dxf OUT.dxf        the closed profile as one DXF LWPOLYLINE\n"
+      "  --openems OUT.xml    a CSXCAD geometry file for openEMS\n"
+      "  --meep OUT.py        a full-wave check of the lens: a script for\n"
+      "                       /usr/bin/python3 with python3-meep (needs --report)\n"
+      "  --info               the lens's figures on standard output\n"
+      "  --report REPORT.txt  the designer's report of the same design: with --info\n"
+      "                       its figures and the predicted gain, efficiency,\n"
+      "                       beamwidths and sidelobes of the lens and of the lens\n"
+      "                       with the same zone radii whose steps each delay\n"
+      "                       lambda/P; with --meep its wavelength; the outputs\n"
+      "                       that need none of it do not read it\n"
+      "  --feed-taper DB      with --report: a cos^q feed DB below its peak at the\n"
+      "                       rim of the lens (default 10)\n"
+      "  --feed-q QE[,QH]     with --report: a cos^q feed of these exponents in the\n"
+      "                       E and H planes\n"
+      "  --feed dipole        with --report: a small transverse dipole feed\n"
+      "  --feed-pattern FEED.csv  with --report: a tabulated feed, rows of angle\n"
+      "                       (degrees), E and H amplitude (dB), optional phase\n"
+      "  --loss-tangent T     with --report: the loss tangent of the lens material,\n"
+      "                       0 to 1 (default 0), for the prediction and as the\n"
+      "                       --meep script's default\n"
+      "  --corrected-steps    with --report: every drawing, solid and geometry\n"
+      "                       output shows the lens with steps of lambda/P\n"
+      "  --oblique-steps      with --report: as --corrected-steps, each step the\n"
+      "                       height that delays lambda/P for the feed's ray through\n"
+      "                       the middle of its zone; --info adds this lens's figures\n"
+      "  --tor OUT.tor        with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's tor file\n"
+      "  --corrected-report OUT.txt  with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's report in the designer's report\n"
+      "                       format, for --report with the corrected lens's tor file\n"
+      "  --pattern OUT.svg    with --report: the predicted gain against the angle off\n"
+      "                       axis in both planes, the reference lens dashed\n"
+      "  --pattern-csv OUT.csv  with --report: the predicted pattern as a table\n"
+      "  --angle-step DEG     with --pattern-csv: the table at the angles 0, DEG,\n"
+      "                       2 DEG, ... up to 180 degrees\n"
+      "  --band LOW:HIGH[:N]  with --report: the predicted forward gain at N\n"
+      "                       frequencies (default 31) from LOW to HIGH times the\n"
+      "                       design frequency, for --info, --band-csv, --band-svg,\n"
+      "                       --html and --meep\n"
+      "  --band-csv OUT.csv   with --band: the predicted gain and efficiency against\n"
+      "                       the frequency as a table\n"
+      "  --band-svg OUT.svg   with --band: the predicted gain against the frequency,\n"
+      "                       the reference lens dashed\n"
+      "  --html OUT.html      with --report: a self-contained design report page\n"
+      "  --feed-offset DZ     with --report: the feed DZ further from the lens than\n"
+      "                       the design's feed point (nearer when negative), in the\n"
+      "                       tor file's length unit, for every predicted figure and\n"
+      "                       output and for the --meep script; the feed's pattern\n"
+      "                       stays the one chosen at the feed point\n"
+      "  --defocus LOW:HIGH[:N]  with --report: the gain predicted with the feed at N\n"
+      "                       offsets from LOW to HIGH (default N 21), each as\n"
+      "                       --feed-offset takes it; --info and --html show each\n"
+      "                       lens's best offset and the gain there\n"
+      "  --defocus-csv OUT.csv  with --defocus: the offsets and each lens's gain as a\n"
+      "                       table\n"
+      "  --density G_PER_CM3  with --info: the mass for this density\n"
+      "  --segments N         with --stl: segments of the turn, 3 to 10000 (default 50,\n"
+      "                       a chord error below 0.1% of the diameter)\n"
+      "  --svg-axial-scale K  with --svg or --html: draw the axial direction K times\n"
+      "                       stretched, for thin lenses\n"
+      "  --help               show this help and exit\n"
+      "  --version            show the version and exit\n"
+      "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
+      "written, 2 a usage error.\n");
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -375,7 +418,7 @@ TEST(CommandLine, UsageErrors) {
       {{"--info"}, "the tor file is missing"},
       {{"lens.tor"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "--pdf=x"}, "unknown option --pdf"},
@@ -388,7 +431,7 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
       {{"lens.tor", "--report", "r.txt"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
       {{"lens.tor", "--report", "r.txt", "--tor", "c.tor", "--density", "1"},
        "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--corrected-report", "c.txt"},
@@ -519,7 +562,7 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--report", "r", "--defocus-csv", "d.csv"}, "--defocus-csv needs --defocus"},
       {{"lens.tor", "--report", "r", "--defocus", "-1:1"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
       {{"lens.tor", "--report", "r", "--info", "--feed-offset", "1", "--feed-offset", "2"},
        "--feed-offset is given twice"},
   };
@@ -575,7 +618,8 @@ std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
       {"--density", "1.05"},    {"--segments", "64"},  {"--svg-axial-scale", "2"},
       {"--feed-taper", "12"},   {"--feed-q", "2,3"},   {"--angle-step", "0.5"},
-      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}, {"--loss-tangent", "0.01"}};
+      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}, {"--loss-tangent", "0.01"},
+      {"--band", "0.9:1.1:5"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -661,7 +705,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 20);
+  EXPECT_EQ(options_with_needs, 23);
 }
 
 }  // namespace

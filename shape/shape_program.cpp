@@ -10,10 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "band/band_prediction.h"
 #include "feed_position/defocus_sweep.h"
 #include "feed_position/feed_position.h"
 #include "shape/command_line.h"
 #include "shape/files/output_set.h"
+#include "shape/lens/band_comparison.h"
+#include "shape/lens/band_info_figures.h"
 #include "shape/lens/defocus_figures.h"
 #include "shape/lens/design_warnings.h"
 #include "shape/lens/feed_offset.h"
@@ -29,6 +32,8 @@
 #include "shape/read/report_reader.h"
 #include "shape/read/tor_reader.h"
 #include "shape/text/number_text.h"
+#include "shape/write/band_csv_writer.h"
+#include "shape/write/band_svg_writer.h"
 #include "shape/write/defocus_csv_writer.h"
 #include "shape/write/dxf_writer.h"
 #include "shape/write/html_report_writer.h"
@@ -111,6 +116,7 @@ struct Derived {
   Profile profile;
   std::optional<optics::Feed> feed;  // of the prediction
   std::optional<optics::Prediction> prediction;
+  std::optional<band::BandPrediction> band;  // with the prediction, of the band asked for
   // With --defocus: the sweep of the feed's offset and each lens's best.
   std::vector<feed_position::DefocusPoint> defocus_sweep;
   std::optional<feed_position::BestFoci> best_foci;
@@ -121,6 +127,7 @@ struct Derived {
   std::vector<Figure> lens_own_figures;
   std::vector<Figure> figures;
   std::optional<PatternComparison> comparison;
+  std::optional<BandComparison> band_comparison;
 };
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
@@ -140,15 +147,17 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
+      // The band is the prediction's, its feed where the prediction's is.
       const double offset = options.feed_offset.value_or(0.0);
+      const optics::ZonedLens predicted = feed_position::moved_feed(*inputs.lens, offset);
       // The lens of oblique steps is made for the feed point, and seen
       // from the moved feed like the others.
       std::optional<optics::ZonedLens> oblique_step;
       if (drawn == DrawnLens::kObliqueStep) {
         oblique_step = feed_position::moved_feed(optics::oblique_steps(*inputs.lens), offset);
       }
-      prediction = optics::predict(feed_position::moved_feed(*inputs.lens, offset), *feed,
-                                   table_angles, oblique_step);
+      prediction = optics::predict(predicted, *feed, table_angles, oblique_step);
+      if (options.band) band = band::predict_band(predicted, *feed, *options.band);
       warnings = design_warnings(*inputs.lens, *prediction);
       if (options.defocus) {
         defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
@@ -181,8 +190,10 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
                          mesh.permittivity,
                          inputs.design->wavelength,
                          std::string(mesh.unit.name),
+                         mesh.unit.metres,
                          options.feed_offset.value_or(0.0),
-                         options.loss_tangent};
+                         options.loss_tangent,
+                         options.band};
   }
   if (options.info || options.makes(OutputFile::kHtml)) {
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
@@ -195,6 +206,10 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
           prediction_figures(*prediction, *feed, options.loss_tangent, options.corrected_steps);
       figures.insert(figures.end(), predicted.begin(), predicted.end());
     }
+    if (band) {
+      const std::vector<Figure> banded = band_info_figures(*band, options.corrected_steps);
+      figures.insert(figures.end(), banded.begin(), banded.end());
+    }
     if (best_foci) {
       const std::vector<Figure> defocus =
           defocus_figures(*best_foci, unit, options.corrected_steps);
@@ -202,6 +217,10 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
     }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
+  if (band) {
+    band_comparison = shape::band_comparison(*band, *prediction, *comparison,
+                                             inputs.design->wavelength * mesh.unit.metres);
+  }
 }
 
 // Writes output `file` of the run.
@@ -237,6 +256,12 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           out, *derived.comparison,
           options.angle_step_deg ? PatternRows::kAskedAngles : PatternRows::kPredictionGrid);
       return;
+    case OutputFile::kBandCsv:
+      write_band_csv(out, *derived.band_comparison);
+      return;
+    case OutputFile::kBandSvg:
+      write_band_svg(out, *derived.band_comparison);
+      return;
     case OutputFile::kDefocusCsv:
       write_defocus_csv(out, derived.defocus_sweep, derived.mesh.unit.name);
       return;
@@ -244,17 +269,18 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
       const auto* pattern = std::get_if<PatternFeed>(&options.feed);
       write_html_report(
           out,
-          DesignReport{
-              options.tor_path, *options.report_path, derived.mesh, derived.profile,
-              options.svg_axial_scale, *derived.design, *derived.lens, derived.lens_own_figures,
-              *derived.prediction, derived.drawn, *derived.comparison,
-              FeedPlot{*derived.feed,
-                       optics::rim_angle(feed_position::moved_feed(
-                           *derived.lens, options.feed_offset.value_or(0.0))) *
-                           180.0 / std::numbers::pi,
-                       pattern ? std::string_view(pattern->path) : ""},
-              derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
-              FeedPosition{options.feed_offset, derived.defocus_sweep, derived.best_foci}});
+          DesignReport{options.tor_path, *options.report_path, derived.mesh, derived.profile,
+                       options.svg_axial_scale, *derived.design, *derived.lens,
+                       derived.lens_own_figures, *derived.prediction, derived.drawn,
+                       *derived.comparison,
+                       FeedPlot{*derived.feed,
+                                optics::rim_angle(feed_position::moved_feed(
+                                    *derived.lens, options.feed_offset.value_or(0.0))) *
+                                    180.0 / std::numbers::pi,
+                                pattern ? std::string_view(pattern->path) : ""},
+                       derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
+                       FeedPosition{options.feed_offset, derived.defocus_sweep, derived.best_foci},
+                       derived.band_comparison ? &*derived.band_comparison : nullptr});
       return;
     }
   }

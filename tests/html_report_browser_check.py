@@ -17,10 +17,12 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made four times: for the worked example, for its corrected lens
+The page is made five times: for the worked example, for its corrected lens
 drawn three times stretched, for its lens of oblique steps, whose pattern
-plot holds a third lens, and for the worked example with its feed moved and
-a defocus sweep, whose plot is a fourth drawing.
+plot holds a third lens, for the worked example with its feed moved and a
+defocus sweep, whose plot is a fourth drawing, and for the worked example
+with a band (its plot of the gain against frequency a fourth drawing after
+the pattern's).
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -56,6 +58,9 @@ E_PLANE = (0x1C, 0x7E, 0xD6)
 # adds its plot.
 DRAWINGS = (("profile", LENS_FILL), ("pattern", E_PLANE), ("feed", E_PLANE))
 DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE),)
+# A page with a band has its plot after the pattern's.
+BAND_DRAWINGS = (("profile", LENS_FILL), ("pattern", E_PLANE), ("band", E_PLANE),
+                 ("feed", E_PLANE))
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
 # overlap another text's box, a sampled point of a polyline, polygon or
@@ -374,9 +379,13 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
                     "--defocus", "-3:3", "--html", "defocus.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--band", "0.9:1.1",
+                    "--html", "band.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     return [(os.path.join(scratch, name), drawings) for name, drawings in
             (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
-             ("oblique.html", DRAWINGS), ("defocus.html", DEFOCUS_DRAWINGS))]
+             ("oblique.html", DRAWINGS), ("defocus.html", DEFOCUS_DRAWINGS),
+             ("band.html", BAND_DRAWINGS))]
 
 
 def check_page(browser, path, drawings):

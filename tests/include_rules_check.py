@@ -24,23 +24,26 @@ ALLOWED = {
     "driver": ["textio/format", "textio/runtime", "formats", "dialogue", "design"],
     "optics": [],
     "feed_position": ["optics"],
+    "band": ["optics"],
     "shape/text": [],
     "shape/read": ["textio/format", "formats", "optics", "shape/text"],
-    "shape/lens": ["textio/format", "formats", "optics", "feed_position", "shape/text", "shape/read"],
+    "shape/lens": [
+        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
+    ],
     "shape/write": [
-        "textio/format", "formats", "optics", "feed_position", "shape/text", "shape/read",
+        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
         "shape/lens",
     ],
     "shape/files": [],
     "shape": [
-        "textio/format", "formats", "optics", "feed_position", "shape/text", "shape/read",
+        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
         "shape/lens", "shape/write", "shape/files",
     ],
     # The explorer shares zonelens-shape's lens, readers, text and files,
     # never its program.
     "explore": [
-        "textio/format", "formats", "zones", "optics", "shape/text", "shape/read", "shape/lens",
-        "shape/write", "shape/files",
+        "textio/format", "formats", "zones", "optics", "band", "shape/text", "shape/read",
+        "shape/lens", "shape/write", "shape/files",
     ],
 }
 
@@ -48,10 +51,11 @@ ALLOWED = {
 # reach past its folder's own rule (the formatting core's tests run it on
 # the programs' record formats), never across these lines.
 NEVER = [
-    (("shape", "optics", "feed_position", "formats", "zones", "explore"), "textio/runtime"),
-    (("shape", "optics", "feed_position", "explore"), "design"),
-    (("shape", "optics", "feed_position", "explore"), "dialogue"),
-    (("shape", "optics", "feed_position", "explore"), "driver"),
+    (("shape", "optics", "feed_position", "band", "formats", "zones", "explore"),
+     "textio/runtime"),
+    (("shape", "optics", "feed_position", "band", "explore"), "design"),
+    (("shape", "optics", "feed_position", "band", "explore"), "dialogue"),
+    (("shape", "optics", "feed_position", "band", "explore"), "driver"),
     (("shape/write", "shape/lens", "shape/read", "shape/text"), "shape/command_line.h"),
 ]
 

@@ -797,6 +797,79 @@ TEST_F(ShapeProgram, PatternTableAndPlot) {
   EXPECT_GT(h_plane, 1000);
 }
 
+// The band of the worked example: --info with it is --info without it and
+// the band's lines after, in the same layout; the band's table holds a row
+// per frequency whose gains at the design frequency are the prediction's;
+// the plot renders; the page adds the band's plot and headline rows; the
+// meep script's default band is the one asked for; the warnings stay those
+// of the design frequency.
+TEST_F(ShapeProgram, BandOfTheWorkedExample) {
+  const std::vector<std::string> plain = {"worked.tor", "--report", "worked.txt", "--info"};
+  std::vector<std::string> banded = plain;
+  banded.insert(banded.end(), {"--band", "0.8:1.2:41", "--band-csv", "b.csv", "--band-svg", "b.svg",
+                               "--html", "page.html", "--meep", "band.py"});
+  const zltest::ProcessResult without = shape(plain);
+  const zltest::ProcessResult with = shape(banded);
+  ASSERT_EQ(with.exit_status, 0) << with.err;
+  EXPECT_EQ(with.err, without.err);
+  const std::vector<std::string> lines = lines_of(with.out);
+  const std::vector<std::string> before = lines_of(without.out);
+  ASSERT_EQ(lines.size(), before.size() + 8u);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), lines.begin()));
+  const std::size_t value_column = before.back().find("90.00");
+  const std::vector<std::string> band(lines.begin() + before.size(), lines.end());
+  const char* const labels[] = {"Peak gain in band (designer's steps):",
+                                "Peak gain in band (lambda/P steps):",
+                                "Frequency of peak gain / design (designer's steps):",
+                                "Frequency of peak gain / design (lambda/P steps):",
+                                "1 dB gain bandwidth (designer's steps):",
+                                "1 dB gain bandwidth (lambda/P steps):",
+                                "3 dB gain bandwidth (designer's steps):",
+                                "3 dB gain bandwidth (lambda/P steps):"};
+  for (std::size_t i = 0; i < band.size(); ++i) {
+    EXPECT_TRUE(band[i].starts_with(labels[i])) << band[i];
+    // The decimal point in the column of the others'.
+    EXPECT_EQ(band[i].find('.', std::string(labels[i]).size()), value_column + 2) << band[i];
+  }
+  // The lambda/P steps peak at the design frequency, the designer's
+  // (whose steps delay less than lambda/P) above it.
+  EXPECT_NEAR(number_after(with.out, "Peak gain in band (lambda/P steps):"),
+              number_after(with.out, "Predicted gain (lambda/P steps):"), 0.0051);
+  EXPECT_EQ(number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"), 1.0);
+  EXPECT_GT(number_after(with.out, "Frequency of peak gain / design (designer's steps):"), 1.0);
+  EXPECT_GT(number_after(with.out, "3 dB gain bandwidth (designer's steps):"),
+            number_after(with.out, "1 dB gain bandwidth (designer's steps):"));
+
+  const std::vector<std::string> rows = lines_of(dir_.read("b.csv"));
+  ASSERT_EQ(rows.size(), 42u);
+  EXPECT_EQ(rows[0],
+            "relative_frequency,frequency_ghz,designed_gain_dbi,ideal_step_gain_dbi,"
+            "designed_aperture_efficiency_percent,ideal_step_aperture_efficiency_percent");
+  // A wavelength of 1 mm: 299.792 GHz at the design frequency.
+  const std::vector<std::string> design = cells_of(rows[21]);
+  ASSERT_EQ(design.size(), 6u);
+  EXPECT_EQ(design[0], "1.0000");
+  EXPECT_EQ(design[1], "299.792");
+  EXPECT_NEAR(std::stod(design[2]), number_after(with.out, "Predicted gain (designer's steps):"),
+              0.0051);
+  EXPECT_NEAR(std::stod(design[4]),
+              number_after(with.out, "Aperture efficiency (designer's steps):"), 0.0051);
+  EXPECT_EQ(cells_of(rows[1])[0], "0.8000");
+  EXPECT_EQ(cells_of(rows[41])[0], "1.2000");
+
+  ASSERT_EQ(run("/usr/bin/rsvg-convert", {"-o", "b.png", "b.svg"}).exit_status, 0);
+  const std::string page = dir_.read("page.html");
+  EXPECT_NE(page.find("<h2>Predicted gain against frequency</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>1 dB gain bandwidth</td>"), std::string::npos);
+  EXPECT_NE(dir_.read("band.py").find("\nBAND = (0.8, 1.2, 41)  # the default of --band\n"),
+            std::string::npos);
+  // Without --band the page has neither.
+  make_with_warnings({"worked.tor", "--report", "worked.txt", "--html", "plain.html"});
+  const std::string plain_page = dir_.read("plain.html");
+  EXPECT_EQ(plain_page.find("against frequency"), std::string::npos);
+  EXPECT_EQ(plain_page.find("gain bandwidth"), std::string::npos);
+}
+
 // The design report page names the files, escaped for HTML, and holds the
 // three drawings, the warnings and a row per zone. (The browser check
 // loads it.)
@@ -1189,7 +1262,8 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
             "report"},
            {{"worked.tor"},
             "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, "
-            "--corrected-report, --info, --pattern, --pattern-csv, --html or --defocus-csv"},
+            "--corrected-report, --info, --pattern, --pattern-csv, --band-csv, --band-svg, --html "
+            "or --defocus-csv"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {

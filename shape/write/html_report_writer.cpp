@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "shape/lens/band_info_figures.h"
 #include "shape/lens/figure_decimals.h"
 #include "shape/text/markup_text.h"
 #include "shape/text/number_text.h"
+#include "shape/write/band_svg_writer.h"
 #include "shape/write/defocus_csv_writer.h"
 #include "shape/write/defocus_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
@@ -217,6 +219,38 @@ std::string_view drawn_name(const DesignReport& report) {
                                                  : report.comparison.lens.name;
 }
 
+// The headline table's rows of the band, the designer's lens first, in a
+// table of `columns` lenses: the band holds no lens of oblique steps, whose
+// cells stay empty.
+void put_band_rows(std::ostream& out, const band::BandPrediction& prediction, std::size_t columns) {
+  const band::BandFigures lenses[] = {
+      band::band_figures(prediction.frequencies, prediction.designed),
+      band::band_figures(prediction.frequencies, prediction.ideal_step)};
+  const struct {
+    std::string_view label;
+    std::string (*value)(const band::BandFigures&);
+    std::string_view unit;
+  } rows[] = {
+      {"Peak gain in the band",
+       [](const band::BandFigures& f) { return fixed_text(f.peak_gain_dbi, kDecibelDecimals); },
+       "dBi"},
+      {"Frequency of the peak gain / design frequency",
+       [](const band::BandFigures& f) { return fixed_text(f.peak_frequency, kRatioDecimals); }, ""},
+      {"1 dB gain bandwidth",
+       [](const band::BandFigures& f) { return bandwidth_text(f.width_1db); }, "%"},
+      {"3 dB gain bandwidth",
+       [](const band::BandFigures& f) { return bandwidth_text(f.width_3db); }, "%"},
+  };
+  for (const auto& row : rows) {
+    out << "<tr><td>" << row.label << "</td>";
+    for (const band::BandFigures& lens : lenses) {
+      out << "<td class=\"number\">" << html(row.value(lens)) << "</td>";
+    }
+    for (std::size_t i = std::size(lenses); i < columns; ++i) out << "<td></td>";
+    out << "<td>" << row.unit << "</td></tr>\n";
+  }
+}
+
 // The headline table of every lens, then the flags.
 void put_headline(std::ostream& out, const DesignReport& report) {
   const optics::Prediction& prediction = report.prediction;
@@ -249,7 +283,9 @@ void put_headline(std::ostream& out, const DesignReport& report) {
     out << "<td class=\"number\">"
         << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals) << "</td>";
   }
-  out << "<td>&deg;</td></tr>\n</tbody>\n</table>\n";
+  out << "<td>&deg;</td></tr>\n";
+  if (report.band != nullptr) put_band_rows(out, *report.band->prediction, lenses.size());
+  out << "</tbody>\n</table>\n";
 
   std::vector<std::string> flags;
   for (std::size_t i = 0; i < lenses.size(); ++i) {
@@ -274,6 +310,10 @@ void put_headline(std::ostream& out, const DesignReport& report) {
 void put_performance(std::ostream& out, const DesignReport& report) {
   out << "<h2>Predicted performance</h2>\n<figure>\n";
   write_pattern_svg_element(out, report.comparison);
+  if (report.band != nullptr) {
+    out << "</figure>\n<h2>Predicted gain against frequency</h2>\n<figure>\n";
+    write_band_svg_element(out, *report.band);
+  }
   out << "</figure>\n<h2>Feed pattern</h2>\n<figure>\n";
   write_feed_svg_element(out, report.feed);
   out << "</figure>\n<h2>Figures of the " << html(drawn_name(report))

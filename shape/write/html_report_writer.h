@@ -3,12 +3,14 @@
 // side (the designer's steps, the steps of lambda/P and, when the
 // prediction holds it, the steps of lambda/P for the feed's rays): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step; then a red flag for each lens whose
+// sidelobes and the phase step, and with a band the peak gain in it, its
+// frequency and the 1 dB and 3 dB gain bandwidths; then a red flag for each lens whose
 // aperture efficiency is below 20 % and for each warning. Below them: the
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted
-// pattern plot, the plot of the feed pattern used, the lens's figures,
-// with a defocus sweep its best feed offsets, its plot and its table, and
+// pattern plot, with a band the plot of the gain against frequency, the
+// plot of the feed pattern used, the lens's figures, with a defocus sweep
+// its best feed offsets, its plot and its table, and
 // the zone table. Notation is typeset (sinc², π, λ, mm³). Everything it shows is in the page
 // itself: both drawings are inline SVG and the styling is an inline style sheet; the page loads
 // nothing and runs no script. Every text taken from outside the program (the file names) is escaped
@@ -25,6 +27,7 @@
 
 #include "feed_position/defocus_sweep.h"
 #include "optics/lens_prediction.h"
+#include "shape/lens/band_comparison.h"
 #include "shape/lens/lens_figures.h"
 #include "shape/lens/pattern_comparison.h"
 #include "shape/lens/profile.h"
@@ -59,6 +62,7 @@ struct DesignReport {
   const std::vector<std::string>& warnings;
   std::string_view maker;  // the program and version that made the page
   FeedPosition feed_position;
+  const BandComparison* band;  // the band predicted, or null for none
 };
 
 // Writes the page.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shape/read/two_zone_mesh.h"
+#include "shape/write/band_writers_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
 
 namespace zonelens::shape {
@@ -45,18 +46,44 @@ struct TwoZoneDesign {
   std::optional<feed_position::BestFoci> best_foci;
 
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
-                   double axial_scale = 1.0) const {
+                   double axial_scale = 1.0, const band::BandPrediction* band = nullptr) const {
     std::ostringstream out;
+    const PatternComparison comparison = pattern_comparison(prediction, corrected_first);
+    const std::optional<BandComparison> banded =
+        band ? std::optional(band_comparison(*band, prediction, comparison, 0.001)) : std::nullopt;
     write_html_report(
         out,
         DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
                      prediction, corrected_first ? DrawnLens::kIdealStep : DrawnLens::kDesigned,
-                     pattern_comparison(prediction, corrected_first),
-                     FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
-                     FeedPosition{feed_offset, defocus_sweep, best_foci}});
+                     comparison, FeedPlot{feed, 24.0, feed_table_name}, warnings,
+                     "zonelens-shape 1.0.0", FeedPosition{feed_offset, defocus_sweep, best_foci},
+                     banded ? &*banded : nullptr});
     return out.str();
   }
 };
+
+// With a band, the headline table's rows of it, the designer's lens first
+// whichever lens is drawn, and its plot after the pattern's.
+TEST(HtmlReportWriter, TheBandsRowsAndPlot) {
+  const band::BandPrediction band = tent_band();
+  const std::string page = TwoZoneDesign().page("lens.tor", true, 1.0, &band);
+  EXPECT_NE(page.find("<tr><td>Peak gain in the band</td><td class=\"number\">36.00</td><td "
+                      "class=\"number\">37.00</td><td>dBi</td></tr>\n"
+                      "<tr><td>Frequency of the peak gain / design frequency</td><td "
+                      "class=\"number\">1.0000</td><td class=\"number\">1.0500</td><td></td></tr>\n"
+                      "<tr><td>1 dB gain bandwidth</td><td class=\"number\">25.00</td><td "
+                      "class=\"number\">8.00</td><td>%</td></tr>\n"
+                      "<tr><td>3 dB gain bandwidth</td><td class=\"number\">beyond the band "
+                      "swept</td><td class=\"number\">24.00</td><td>%</td></tr>\n</tbody>"),
+            std::string::npos);
+  const std::size_t pattern = page.find("<title>Predicted gain pattern</title>");
+  const std::size_t plot = page.find("<h2>Predicted gain against frequency</h2>\n<figure>\n<svg ");
+  ASSERT_NE(plot, std::string::npos);
+  EXPECT_LT(pattern, plot);
+  EXPECT_LT(plot, page.find("<h2>Feed pattern</h2>"));
+  EXPECT_EQ(count_of(page, "<svg "), 4u);
+  EXPECT_EQ(count_of(TwoZoneDesign().page(), "<svg "), 3u);
+}
 
 // The feed position's section: none without an offset or a sweep; the
 // offset given; the sweep's best offsets and its rows, in the order of the
@@ -231,7 +258,8 @@ TEST(HtmlReportWriter, TheObliqueLensThird) {
                two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
                DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
                FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0",
-               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci}});
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
   const std::string page = out.str();
   for (const char* part :
        {"<thead><tr><th></th><th class=\"lens\">designer&rsquo;s steps</th><th "

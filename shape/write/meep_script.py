@@ -22,7 +22,9 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
 - Lens: each zone a ring of lens material with flat faces. A material of
   loss tangent T (--loss-tangent, by default LOSS_TANGENT) has the
   conductivity 2 pi f T on its D field, which gives it the permittivity
-  epsilon (1 - j T) at the design frequency f.
+  epsilon (1 - j T) at the frequency f of the run (the design frequency,
+  --frequency, or the middle of --band's band, across which the loss
+  tangent goes as 1/f).
 - Boundary: 1.5 wavelengths of air around feed and lens, then 1.5
   wavelengths of PML.
 - Far field: near-to-far transformation over a closed box around feed and
@@ -34,6 +36,12 @@ The lens is a body of revolution, so meep simulates it exactly on a 2-D
   |E_theta|^2 and |E_phi|^2.
 - The run stops when |E_r|^2 at a point of the box off the axis has
   decayed, and not before the feed's wave has passed that point.
+- Band (--band LOW:HIGH:N, frequencies relative to the design frequency):
+  one run of a pulse that covers the band, with the near-to-far and flux
+  transforms at the N frequencies from LOW to HIGH evenly spaced; the gain
+  at each is its own 4 pi r^2 S_r over its own feed's power, so the
+  pulse's spectrum cancels. The lens stays as it is and the wavelength
+  is the design wavelength over the relative frequency.
 
 Run it with Debian's python3-meep:
 
@@ -42,6 +50,7 @@ Run it with Debian's python3-meep:
                                [--feed dipole|tapered] [--feed-taper-db DB]
                                [--feed-offset DZ]
                                [--loss-tangent T]
+                               [--frequency F | --band LOW:HIGH:N]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
@@ -61,6 +70,16 @@ for fields that go as exp(j(wt - kr)): the feed table that zonelens-shape
 --feed-pattern reads, so that its prediction sees this feed. The time
 grows as the cube of the resolution; from 30 to 40 cells per wavelength the
 forward gain moves by up to about 0.25 dB.
+
+--frequency runs the pattern at F times the design frequency (default 1).
+With --band (by default the band the script was written with, if any, when
+--frequency is not given) it writes no pattern but the forward gain at
+each frequency of the band, to FILE (by default this script's name with
+-band.csv): a header row, then one row per frequency with the relative
+frequency, the frequency in GHz, the forward gain (dBi) and the aperture
+efficiency (%, the gain over that of a uniform in-phase aperture of the
+lens's area), the columns named as zonelens-shape --band-csv names them
+for this lens, without the reference lens's columns.
 
 --grid-offset moves feed, lens and near-to-far box together along the axis
 by a fraction of a grid cell. Where feed and zone faces fall on the grid
@@ -94,6 +113,8 @@ LOSS_TANGENT = 0
 ZONES = [
     (0, 3, 10, 11.5),
 ]
+UNIT_METRES = 1  # the length of one unit of the lengths above
+BAND = None  # the default of --band: (LOW, HIGH, N), or None for none
 # END LENS
 
 AIR = 1.5   # wavelengths of air between feed or lens and the PML
@@ -102,6 +123,26 @@ GAP = 0.75  # wavelengths from feed or lens out to the near-to-far box
 FAR = 1e6   # wavelengths from the feed to the far-field points
 DECAY = 1e-6  # the run stops when |E_r|^2 at the probe has fallen this far
 MAX_LOSS_TANGENT = 1
+PULSE_WIDTH = 0.4  # the source pulse's frequency width, in design frequencies
+SPEED_OF_LIGHT = 299792458.0  # metres per second
+
+
+def band_value(text):
+    """LOW:HIGH:N as (LOW, HIGH, N), with 0 < LOW < HIGH and N >= 2."""
+    parts = text.split(":")
+    try:
+        low, high, count = float(parts[0]), float(parts[1]), int(parts[2])
+    except (ValueError, IndexError):
+        raise argparse.ArgumentTypeError("needs LOW:HIGH:N, not %r" % text)
+    if len(parts) != 3 or not 0 < low < high or count < 2:
+        raise argparse.ArgumentTypeError("needs 0 < LOW < HIGH and N of 2 or more, not %r" % text)
+    return low, high, count
+
+
+def band_frequencies(band):
+    """The N relative frequencies of the band, LOW and HIGH among them."""
+    low, high, count = band
+    return [low + (high - low) * index / (count - 1) for index in range(count)]
 
 
 def parse_arguments():
@@ -131,7 +172,24 @@ def parse_arguments():
     parser.add_argument("--loss-tangent", type=float, default=LOSS_TANGENT,
                         help="the lens material's loss tangent at the design frequency "
                         "(default %g)" % LOSS_TANGENT)
+    parser.add_argument("--frequency", type=float,
+                        help="the pattern's frequency relative to the design frequency "
+                        "(default 1)")
+    parser.add_argument("--band", type=band_value,
+                        help="LOW:HIGH:N: instead of the pattern, the forward gain at N "
+                        "frequencies from LOW to HIGH (relative to the design frequency) "
+                        "from one broadband run" +
+                        ("" if BAND is None else " (default %g:%g:%d, unless --frequency "
+                         "is given)" % BAND))
     arguments = parser.parse_args()
+    if arguments.band is not None and arguments.frequency is not None:
+        parser.error("give --frequency or --band, not both")
+    if arguments.frequency is None:
+        if arguments.band is None:
+            arguments.band = BAND
+        arguments.frequency = 1.0
+    if not arguments.frequency > 0:
+        parser.error("--frequency needs a relative frequency above 0")
     if arguments.resolution < 4:
         parser.error("--resolution needs at least 4 cells per wavelength")
     if arguments.angle_step is not None and not 0 < arguments.angle_step <= 10:
@@ -154,9 +212,12 @@ def parse_arguments():
         if not arguments.feed_taper_db > obliquity_db:
             parser.error("--feed-taper-db needs more than the %.2f dB that the Huygens "
                          "source's own obliquity gives at the rim" % obliquity_db)
+    if arguments.band is not None and arguments.feed == "tapered" and arguments.feed_only:
+        parser.error("--band gives no tapered feed's table")
     if arguments.csv is None:
         stem = os.path.splitext(sys.argv[0])[0]
-        arguments.csv = stem + ("-feed.csv" if arguments.feed_only else ".csv")
+        arguments.csv = stem + ("-feed" if arguments.feed_only else "") + (
+            "-band.csv" if arguments.band is not None else ".csv")
     return arguments
 
 
@@ -196,7 +257,7 @@ def tapered_waist(taper_db):
     return math.sqrt(exponent) / (math.pi * math.sin(rim))
 
 
-def tapered_feed_sources(waist, z):
+def tapered_feed_sources(pulse, waist, z):
     """A circularly polarised (m = +1) wave going forward with the profile
     exp(-(r/w)^2) across the plane z, as the currents of its tangential
     fields. For E = g (r + j phi) and H = z x E, J = z x H gives
@@ -212,7 +273,6 @@ def tapered_feed_sources(waist, z):
     cut at 3 w, some 78 dB down.
     """
     extent = 3 * waist
-    pulse = mp.GaussianSource(1.0, fwidth=0.4)
     centre = mp.Vector3(0.5 * extent, 0, z)
 
     def profile(weight):
@@ -227,7 +287,7 @@ def tapered_feed_sources(waist, z):
             for component, weight in ((mp.Er, 1), (mp.Ep, 1j), (mp.Hr, -1j), (mp.Hp, 1))]
 
 
-def feed_sources(resolution, z):
+def feed_sources(pulse, resolution, z):
     """A point feed made of two rings of radial current with m = +1.
 
     A ring of radius a radiates the dipole pattern with an error of order
@@ -235,7 +295,6 @@ def feed_sources(resolution, z):
     and 2.5 cells weighted 1 and -(1.5/2.5)^3 cancel it.
     """
     inner, outer = 1.5 / resolution, 2.5 / resolution
-    pulse = mp.GaussianSource(1.0, fwidth=0.4)
     return [mp.Source(pulse, component=mp.Er, center=mp.Vector3(inner, 0, z), amplitude=1.0),
             mp.Source(pulse, component=mp.Er, center=mp.Vector3(outer, 0, z),
                       amplitude=-(inner / outer) ** 3)]
@@ -281,6 +340,59 @@ def beam_figures(angles, gains):
     return width, gains[index] - peak
 
 
+def print_heading(arguments, lossy):
+    """The run's first line: what it simulated, how finely and on how many
+    processes."""
+    print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s%s%s, %d process%s"
+          % ("the feed alone" if arguments.feed_only else "the lens", arguments.resolution,
+             ", grid offset %g cells" % arguments.grid_offset if arguments.grid_offset else "",
+             ", feed offset %g" % arguments.feed_offset if arguments.feed_offset else "",
+             ", tapered feed %g dB at the rim" % arguments.feed_taper_db
+             if arguments.feed == "tapered" else "",
+             ", loss tangent %g" % arguments.loss_tangent if lossy else "",
+             ", relative frequency %g" % arguments.frequency if arguments.frequency != 1.0
+             else "", mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
+
+
+def write_band(arguments, lossy, simulation, near_field, powers, frequencies, shift, lens_radius,
+               started, stepped):
+    """The forward gain and aperture efficiency at each frequency of the
+    band, printed and written as zonelens-shape --band-csv writes them: the
+    aperture efficiency is the gain over (pi D f)^2, D the lens's diameter
+    in design wavelengths."""
+    fields = simulation.get_farfield(near_field, mp.Vector3(0, 0, FAR + shift))
+    rows = []
+    for index, (frequency, power) in enumerate(zip(frequencies, powers)):
+        e_r, e_phi, _, h_r, h_phi, _ = fields[6 * index:6 * index + 6]
+        # Forward, S_r is S_z.
+        s_r = (e_r.conjugate() * h_phi - e_phi.conjugate() * h_r).real
+        gain = 4 * math.pi * FAR ** 2 * s_r / power
+        efficiency = (100 * gain / (math.pi * 2 * lens_radius * frequency) ** 2
+                      if lens_radius > 0 else None)
+        ghz = frequency * SPEED_OF_LIGHT / (WAVELENGTH * UNIT_METRES) / 1e9
+        rows.append((frequency, ghz, db(gain), efficiency))
+    finished = time.time()
+    if not mp.am_master():
+        return
+    name = "feed" if arguments.feed_only else LENS
+    with open(arguments.csv, "w") as csv:
+        csv.write("relative_frequency,frequency_ghz,%s_gain_dbi" % name +
+                  ("" if arguments.feed_only else ",%s_aperture_efficiency_percent" % name) +
+                  "\n")
+        for frequency, ghz, gain, efficiency in rows:
+            csv.write("%.5f,%.4f,%.3f" % (frequency, ghz, gain) +
+                      ("" if efficiency is None else ",%.2f" % efficiency) + "\n")
+    print()
+    print_heading(arguments, lossy)
+    for frequency, _, gain, efficiency in rows:
+        print("forward gain at relative frequency %.5f: %.2f dBi%s"
+              % (frequency, gain, "" if efficiency is None
+                 else ", aperture efficiency %.2f %%" % efficiency))
+    print("band: %s" % arguments.csv)
+    print("time: %.1f s (%.1f s stepping, %.1f s far field)"
+          % (finished - started, stepped - started, finished - stepped))
+
+
 def main():
     arguments = parse_arguments()
     resolution = arguments.resolution
@@ -303,11 +415,22 @@ def main():
     # there, centred in the cell and then moved by the grid offset.
     shift = -0.5 * (z_low + z_high) + arguments.grid_offset / resolution
 
-    # At the frequency 1 (lengths in wavelengths) a conductivity sigma on D
-    # gives the permittivity epsilon (1 + j sigma / (2 pi)) for meep's fields,
-    # which go as exp(-j w t): the loss tangent sigma / (2 pi).
+    # The frequencies of the transforms, and a pulse centred on them that
+    # covers them all.
+    band = arguments.band
+    frequencies = band_frequencies(band) if band is not None else [arguments.frequency]
+    centre = 0.5 * (frequencies[0] + frequencies[-1])
+    pulse = mp.GaussianSource(centre, fwidth=max(PULSE_WIDTH, 2 * (frequencies[-1] -
+                                                                   frequencies[0])))
+
+    # At the frequency f (lengths in wavelengths) a conductivity sigma on D
+    # gives the permittivity epsilon (1 + j sigma / (2 pi f)) for meep's
+    # fields, which go as exp(-j w t): the loss tangent sigma / (2 pi f),
+    # the one asked for at the pulse's centre and in proportion to 1/f
+    # across a band.
     lossy = arguments.loss_tangent > 0 and bool(zones)
-    material = mp.Medium(epsilon=PERMITTIVITY, D_conductivity=2 * math.pi * arguments.loss_tangent)
+    material = mp.Medium(epsilon=PERMITTIVITY,
+                         D_conductivity=2 * math.pi * centre * arguments.loss_tangent)
     geometry = [mp.Block(size=mp.Vector3(outer - inner, mp.inf, abs(aperture_z - feed_z)),
                          center=mp.Vector3(0.5 * (inner + outer), 0,
                                            0.5 * (feed_z + aperture_z) + shift),
@@ -316,8 +439,8 @@ def main():
     simulation = mp.Simulation(cell_size=mp.Vector3(cell_r, 0, cell_z),
                                dimensions=mp.CYLINDRICAL, m=1, resolution=resolution,
                                boundary_layers=[mp.PML(PML)], geometry=geometry,
-                               sources=tapered_feed_sources(waist, source_z + shift) if tapered
-                               else feed_sources(resolution, source_z + shift))
+                               sources=tapered_feed_sources(pulse, waist, source_z + shift)
+                               if tapered else feed_sources(pulse, resolution, source_z + shift))
 
     # The closed box around feed and lens: its top, its bottom (facing -z)
     # and its side.
@@ -332,15 +455,15 @@ def main():
                 region(center=mp.Vector3(box_r, 0, 0.5 * (box_top + box_bottom)),
                        size=mp.Vector3(0, 0, box_top - box_bottom))]
 
-    near_field = simulation.add_near2far(1.0, 0, 1, *box(mp.Near2FarRegion))
-    flux = simulation.add_flux(1.0, 0, 1, *box(mp.FluxRegion))
+    near_field = simulation.add_near2far(frequencies, *box(mp.Near2FarRegion))
+    flux = simulation.add_flux(frequencies, *box(mp.FluxRegion))
     # The feed's own power, for a lossy lens: out of the box's bottom and
     # side up to halfway from the feed to the lens, and across the plane
     # there, where no material absorbs any of it.
     if lossy:
         feed_top = 0.5 * (source_z + min(min(zone[2], zone[3]) for zone in zones)) + shift
         feed_flux = simulation.add_flux(
-            1.0, 0, 1,
+            frequencies,
             mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, feed_top),
                           size=mp.Vector3(box_r, 0, 0)),
             mp.FluxRegion(center=mp.Vector3(0.5 * box_r, 0, box_bottom),
@@ -363,13 +486,18 @@ def main():
     simulation.run(until_after_sources=stop)
     stepped = time.time()
 
+    powers = mp.get_fluxes(feed_flux if lossy else flux)
+    if band is not None:
+        write_band(arguments, lossy, simulation, near_field, powers, frequencies, shift,
+                   lens_radius, started, stepped)
+        return
     radiated = mp.get_fluxes(flux)[0]
-    power = mp.get_fluxes(feed_flux)[0] if lossy else radiated
+    power = powers[0]
     # The tapered feed's table runs to 180 degrees, as the power the
     # prediction gives it needs its radiation behind the feed.
     feed_table = tapered and arguments.feed_only
     angles = (list(range(181)) if feed_table
-              else pattern_angles(lens_radius, arguments.angle_step))
+              else pattern_angles(lens_radius * frequencies[0], arguments.angle_step))
     total, e_plane, h_plane, e_field, h_field = [], [], [], [], []
     for angle in angles:
         theta = math.radians(angle)
@@ -404,14 +532,7 @@ def main():
                 for angle, e_gain, h_gain in zip(angles, e_plane, h_plane):
                     csv.write("%.2f,%.3f,%.3f\n" % (angle, e_gain, h_gain))
         print()
-        print("zonelens full-wave check: %s at %g cells per wavelength%s%s%s%s, %d process%s"
-              % ("the feed alone" if arguments.feed_only else "the lens", resolution,
-                 ", grid offset %g cells" % arguments.grid_offset
-                 if arguments.grid_offset else "",
-                 ", feed offset %g" % arguments.feed_offset if arguments.feed_offset else "",
-                 ", tapered feed %g dB at the rim" % arguments.feed_taper_db if tapered else "",
-                 ", loss tangent %g" % arguments.loss_tangent if lossy else "",
-                 mp.count_processors(), "" if mp.count_processors() == 1 else "es"))
+        print_heading(arguments, lossy)
         if tapered:
             rim = math.degrees(rim_angle())
             print("tapered feed: waist %.4f wavelengths, rim %.2f deg" % (waist, rim))

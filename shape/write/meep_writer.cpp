@@ -25,7 +25,16 @@ void write_meep(std::ostream& out, const MeepLens& lens) {
         << shortest_text(static_cast<float>(zone.feed_z)) << ", "
         << shortest_text(static_cast<float>(zone.aperture_z)) << "),\n";
   }
-  out << "]\n" << kMeepScriptTail;
+  out << "]\n"
+      << "UNIT_METRES = " << shortest_text(lens.unit_metres)
+      << "  # the length of one unit of the lengths above\n";
+  if (lens.band) {
+    out << "BAND = (" << shortest_text(lens.band->low) << ", " << shortest_text(lens.band->high)
+        << ", " << lens.band->count << ")  # the default of --band\n";
+  } else {
+    out << "BAND = None  # the default of --band: (LOW, HIGH, N), or None for none\n";
+  }
+  out << kMeepScriptTail;
 }
 
 }  // namespace zonelens::shape

@@ -43,7 +43,7 @@ TEST(MeepWriter, DataBlockOfTheTwoZoneLens) {
   mesh.axis_offset = 2.0;
   const Profile profile = Profile::from_mesh(mesh, "lens.tor");
   const std::string script = script_of(
-      {"designed", lens_annuli(profile, 2.0, "lens.tor"), mesh.permittivity, 0.0254, "in"});
+      {"designed", lens_annuli(profile, 2.0, "lens.tor"), mesh.permittivity, 0.0254, "in", 0.0254});
   EXPECT_TRUE(script.starts_with("#!/usr/bin/python3\n\"\"\"Full-wave check of a zoned"));
   EXPECT_EQ(block_of(script, "# The designed lens."),
             "# The designed lens. Lengths in in.\n"
@@ -72,7 +72,8 @@ TEST(MeepWriter, ZoneFiguresAsTheTorFileHoldsThem) {
                   {3.88100004196167, 5.5, 30.156999588012695, 31.599000930786133}},
                  2.55,
                  1.0,
-                 "mm"});
+                 "mm",
+                 0.001});
   EXPECT_EQ(block_of(script, "ZONES = ["),
             "ZONES = [\n"
             "    (0, 3.881, 30, 31.757),\n"
@@ -86,7 +87,8 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
   // The script's source defines a stand-in lens between marker lines; the
   // written script defines only the written lens, between the imports and
   // the simulation's constants.
-  const std::string script = script_of({"corrected", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+  const std::string script =
+      script_of({"corrected", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001});
   const auto count_of = [&](const std::string& text) {
     std::size_t count = 0;
     for (std::size_t at = script.find(text); at != std::string::npos;
@@ -107,7 +109,10 @@ TEST(MeepWriter, TheLensTakesThePlaceOfTheStandIn) {
                {"BEGIN LENS", 0},
                {"END LENS", 0},
                {"\nimport meep as mp\n\n# The corrected lens. Lengths in mm.\n", 1},
-               {"    (0, 3, 10, 11.5),\n]\n\nAIR = 1.5 ", 1}};
+               {"    (0, 3, 10, 11.5),\n]\nUNIT_METRES = 0.001  # the length of one unit of the "
+                "lengths above\nBAND = None  # the default of --band: (LOW, HIGH, N), or None "
+                "for none\n\nAIR = 1.5 ",
+                1}};
   for (const auto& c : cases) EXPECT_EQ(count_of(c.text), c.count) << c.text;
 }
 
@@ -117,7 +122,7 @@ TEST(MeepWriter, PythonCompilesTheScript) {
       ::testing::TempDir() + "meep_writer_test_" + std::to_string(getpid()) + ".py";
   {
     std::ofstream file(path);
-    file << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+    file << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001});
   }
   const std::string command =
       "/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' " + path;
@@ -127,9 +132,10 @@ TEST(MeepWriter, PythonCompilesTheScript) {
 
 // A stand-in for the meep module that notes the z of everything the
 // script places (sources, blocks, the near-to-far and flux box, the probe
-// and the far-field points), the cell's length and the lens material's
-// conductivity, and prints them as "placed KIND Z" lines at the end of the
-// run.
+// and the far-field points), the cell's length, the lens material's
+// conductivity, and the pulse's frequency and width and the transforms'
+// frequencies, and prints them as "placed KIND Z" lines at the end of the
+// run. Its fields and fluxes are the same at every frequency.
 constexpr std::string_view kPlacementRecorder = R"py(
 import atexit
 inf = 1e20
@@ -139,6 +145,7 @@ Ep = "Ep"
 Hr = "Hr"
 Hp = "Hp"
 placed = []
+frequencies = []
 atexit.register(lambda: print("".join("placed %s %.12f\n" % item for item in placed), end=""))
 
 class Vector3:
@@ -146,7 +153,8 @@ class Vector3:
         self.x, self.y, self.z = x, y, z
 
 def GaussianSource(frequency, fwidth):
-    return None
+    placed.append(("pulse", frequency))
+    placed.append(("pulse_width", fwidth))
 
 def Source(pulse, component, center, amplitude=1.0, size=None, amp_func=None):
     placed.append(("source", center.z))
@@ -170,7 +178,7 @@ def stop_when_fields_decayed(interval, component, point, decay):
     placed.append(("probe", point.z))
 
 def get_fluxes(flux):
-    return [1.0]
+    return [1.0] * len(frequencies)
 
 def am_master():
     return True
@@ -181,15 +189,16 @@ def count_processors():
 class Simulation:
     def __init__(self, cell_size, **options):
         placed.append(("cell", cell_size.z))
-    def add_near2far(self, *regions):
-        return None
-    def add_flux(self, *regions):
+    def add_near2far(self, freq, *regions):
+        frequencies[:] = freq
+        placed.extend(("frequency", f) for f in freq)
+    def add_flux(self, freq, *regions):
         return None
     def run(self, until_after_sources):
         pass
     def get_farfield(self, near_field, point):
         placed.append(("far", point.z))
-        return (1j, 0j, 0j, 0j, 1j, 0j)
+        return (1j, 0j, 0j, 0j, 1j, 0j) * len(frequencies)
 )py";
 
 // Where the script, run with `options` against the recording meep, placed
@@ -223,7 +232,7 @@ TEST(MeepWriter, GridOffsetMovesEverythingPlacedAlongTheAxis) {
   {
     std::ofstream script(directory + "/lens.py");
     script << script_of(
-        {"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"});
+        {"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm", 0.001});
     std::ofstream recorder(directory + "/meep.py");
     recorder << kPlacementRecorder;
   }
@@ -291,7 +300,8 @@ TEST(MeepWriter, LossTangentIsTheMaterialsConductivity) {
   const std::string directory =
       ::testing::TempDir() + "meep_writer_loss_" + std::to_string(getpid());
   std::filesystem::create_directories(directory);
-  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm"};
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm",
+                0.001};
   lens.loss_tangent = 0.01;
   {
     std::ofstream script(directory + "/lens.py");
@@ -337,7 +347,8 @@ TEST(MeepWriter, FeedOffsetMovesTheFeedAlone) {
   const std::string directory =
       ::testing::TempDir() + "meep_writer_feed_offset_" + std::to_string(getpid());
   std::filesystem::create_directories(directory);
-  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 2.0, "mm"};
+  MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 2.0, "mm",
+                0.001};
   auto write_script = [&](double feed_offset) {
     lens.feed_offset = feed_offset;
     std::ofstream script(directory + "/lens.py");
@@ -402,7 +413,7 @@ TEST(MeepWriter, TaperedFeedAloneWritesAFeedTable) {
   std::filesystem::create_directories(directory);
   {
     std::ofstream script(directory + "/lens.py");
-    script << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm"});
+    script << script_of({"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 1.0, "mm", 0.001});
     std::ofstream recorder(directory + "/meep.py");
     recorder << kPlacementRecorder;
   }
@@ -423,6 +434,64 @@ TEST(MeepWriter, TaperedFeedAloneWritesAFeedTable) {
   ASSERT_EQ(dipole.size(), 92u);
   EXPECT_EQ(dipole[0], "angle_deg,feed_e_plane_dbi,feed_h_plane_dbi");
   EXPECT_TRUE(dipole[91].starts_with("90.00,")) << dipole[91];
+  std::filesystem::remove_all(directory);
+}
+
+// With a band (the one the script was written with, or --band) one run of
+// a pulse across it gives the forward gain at each of its frequencies, in
+// the columns zonelens-shape --band-csv names for this lens; --frequency
+// moves the pattern's run to another frequency.
+TEST(MeepWriter, BandFromOneBroadbandRun) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_band_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  {
+    MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}}, 2.5, 10.0, "mm", 0.001};
+    lens.band = band::FrequencyBand{0.9, 1.1, 5};
+    const std::string script = script_of(lens);
+    EXPECT_NE(script.find("\nBAND = (0.9, 1.1, 5)  # the default of --band\n"), std::string::npos);
+    std::ofstream(directory + "/lens.py") << script;
+    std::ofstream(directory + "/meep.py") << kPlacementRecorder;
+  }
+  const auto rows = [&] {
+    std::ifstream csv(directory + "/lens.csv");
+    std::vector<std::string> lines;
+    for (std::string row; std::getline(csv, row);) lines.push_back(row);
+    return lines;
+  };
+  const auto banded = placement_of(directory, "");
+  ASSERT_EQ(banded.at("status"), std::vector<double>{0});
+  EXPECT_EQ(banded.at("frequency"), (std::vector<double>{0.9, 0.95, 1.0, 1.05, 1.1}));
+  EXPECT_EQ(banded.at("pulse"), std::vector<double>{1.0});
+  EXPECT_EQ(banded.at("far").size(), 1u);
+  // A 10 mm wavelength: 29.9792458 GHz. The stand-in's far field, 1 at
+  // 1e6 wavelengths for a power of 1, is a gain of 4 pi 1e12: 130.992 dBi.
+  std::vector<std::string> table = rows();
+  ASSERT_EQ(table.size(), 6u);
+  EXPECT_EQ(table[0],
+            "relative_frequency,frequency_ghz,designed_gain_dbi,"
+            "designed_aperture_efficiency_percent");
+  EXPECT_TRUE(table[1].starts_with("0.90000,26.9813,130.992,")) << table[1];
+  EXPECT_TRUE(table[5].starts_with("1.10000,32.9772,130.992,")) << table[5];
+  // --band over the default: a pulse wide enough for the wider band.
+  const auto wider = placement_of(directory, "--band 0.5:1.5:3");
+  ASSERT_EQ(wider.at("status"), std::vector<double>{0});
+  EXPECT_EQ(wider.at("frequency"), (std::vector<double>{0.5, 1.0, 1.5}));
+  EXPECT_EQ(wider.at("pulse_width"), std::vector<double>{2.0});
+  EXPECT_EQ(rows().size(), 4u);
+  // --frequency instead of the default band: the pattern at that frequency.
+  const auto pattern = placement_of(directory, "--frequency 1.1");
+  ASSERT_EQ(pattern.at("status"), std::vector<double>{0});
+  EXPECT_EQ(pattern.at("frequency"), std::vector<double>{1.1});
+  EXPECT_EQ(pattern.at("pulse"), std::vector<double>{1.1});
+  EXPECT_GT(pattern.at("far").size(), 10u);
+  EXPECT_TRUE(rows().at(0).starts_with("angle_deg,")) << rows().at(0);
+  for (const char* options : {"--band 1.1:0.9:5", "--band 0.9:1.1:1", "--band 0.9:1.1",
+                              "--band 0.9:1.1:5 --frequency 1.1", "--frequency 0"}) {
+    const auto refused = placement_of(directory, options);
+    EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
+    EXPECT_EQ(refused.count("source"), 0u) << options;
+  }
   std::filesystem::remove_all(directory);
 }
 
