@@ -52,13 +52,18 @@ void set_density(ShapeOptions& options, std::string_view value) {
   options.density = *density;
 }
 
-void set_segments(ShapeOptions& options, std::string_view value) {
-  const std::optional<int> segments = whole_number<int>(value);
-  if (!segments || *segments < kMinSegments || *segments > kMaxSegments) {
-    throw UsageError("--segments needs a whole number from " + std::to_string(kMinSegments) +
-                     " to " + std::to_string(kMaxSegments) + ", not \"" + text(value) + "\"");
+// Reads a whole number from `least` to `greatest` for `option`.
+int whole_number_in(std::string_view option, std::string_view value, int least, int greatest) {
+  const std::optional<int> number = whole_number<int>(value);
+  if (!number || *number < least || *number > greatest) {
+    throw UsageError(text(option) + " needs a whole number from " + std::to_string(least) + " to " +
+                     std::to_string(greatest) + ", not \"" + text(value) + "\"");
   }
-  options.segments = *segments;
+  return *number;
+}
+
+void set_segments(ShapeOptions& options, std::string_view value) {
+  options.segments = whole_number_in("--segments", value, kMinSegments, kMaxSegments);
 }
 
 void set_svg_axial_scale(ShapeOptions& options, std::string_view value) {
@@ -108,6 +113,37 @@ void set_angle_step(ShapeOptions& options, std::string_view value) {
                      ", not \"" + text(value) + "\"");
   }
   options.angle_step_deg = *step;
+}
+
+void set_full_wave(ShapeOptions& options, std::string_view value) {
+  struct Choice {
+    std::string_view name;
+    FullWaveChoice choice;
+  };
+  static constexpr Choice kChoices[] = {{"designed", FullWaveChoice::kDesigned},
+                                        {"corrected", FullWaveChoice::kCorrected},
+                                        {"both", FullWaveChoice::kBoth},
+                                        {"feed", FullWaveChoice::kFeedAlone}};
+  const auto found = std::ranges::find(kChoices, value, &Choice::name);
+  if (found == std::end(kChoices)) {
+    throw UsageError("--full-wave needs designed, corrected, both or feed, not \"" + text(value) +
+                     "\"");
+  }
+  options.full_wave = found->choice;
+  // What the run measures is listed beside the prediction, as --info
+  // lists it.
+  options.info = true;
+  options.predicts = true;
+}
+
+void set_full_wave_processes(ShapeOptions& options, std::string_view value) {
+  options.full_wave_processes =
+      whole_number_in("--full-wave-processes", value, 1, kGreatestFullWaveProcesses);
+}
+
+void set_resolution(ShapeOptions& options, std::string_view value) {
+  options.resolution =
+      whole_number_in("--resolution", value, kLeastResolution, kGreatestResolution);
 }
 
 // LOW:HIGH or LOW:HIGH:N, each read whole, N `default_count` when not
@@ -538,6 +574,34 @@ std::span<const ShapeOption> shape_option_table() {
        .synopsis_line = 5,
        .needs = {{"--svg", "--html"}, ""},
        .sets = set_svg_axial_scale},
+      {.name = "--full-wave",
+       .value = "LENS",
+       .help = "with --report: run meep on the lens (designed,\n"
+               "corrected: steps of lambda/P, both, or feed: the\n"
+               "feed alone) and list its gain, beamwidths and\n"
+               "sidelobes beside the prediction as --info does, and\n"
+               "in --pattern, --pattern-csv and --html; the meep log\n"
+               "is kept as TOR-LENS.meep.log here if the run fails",
+       .synopsis_line = 12,
+       .needs = {{"--report"},
+                 ": the full-wave run takes the wavelength from the designer's "
+                 "report"},
+       .sets = set_full_wave},
+      {.name = "--full-wave-processes",
+       .value = "N",
+       .help = "with --full-wave: N processes under mpirun (needs\n"
+               "meep's MPI build, python3-meep-openmpi; default 1)",
+       .synopsis_line = 12,
+       .needs = {{"--full-wave"}, ""},
+       .sets = set_full_wave_processes},
+      {.name = "--resolution",
+       .value = "N",
+       .help = "with --full-wave: grid cells per wavelength, " + std::to_string(kLeastResolution) +
+               " to " + std::to_string(kGreatestResolution) + "\n(default " +
+               std::to_string(kDefaultResolution) + "; the time grows as its cube)",
+       .synopsis_line = 12,
+       .needs = {{"--full-wave"}, ""},
+       .sets = set_resolution},
       {.name = "--help", .help = "show this help and exit", .sets = CommandLine::Action::kHelp},
       {.name = "--version",
        .help = "show the version and exit",
@@ -634,8 +698,9 @@ std::string help_text() {
   help += "Reads a tor file exported by zonelens and makes from it:\n";
   for (const ShapeOption& option : table) help += listing_of(option);
   return help +
-         "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
-         "written, 2 a usage error.\n";
+         "Exit status: 0 done, 1 a bad input file, an output that cannot be\n"
+         "written or a failed full-wave run, 2 a usage error, 128+N a\n"
+         "full-wave run ended by signal N.\n";
 }
 
 }  // namespace zonelens::shape

@@ -51,6 +51,19 @@ struct OutputRequest {
   bool operator==(const OutputRequest&) const = default;
 };
 
+// The full-wave runs that --full-wave asks for: the lens with the
+// designer's steps, the lens with steps of lambda/P, both, or the feed
+// alone.
+enum class FullWaveChoice { kDesigned, kCorrected, kBoth, kFeedAlone };
+
+// The grid of a full-wave run, in cells per wavelength, by default and at
+// the least and the most; the runs take a time that grows as its cube.
+inline constexpr int kDefaultResolution = 30;
+inline constexpr int kLeastResolution = 10;
+inline constexpr int kGreatestResolution = 150;
+// The processes one full-wave run may take.
+inline constexpr int kGreatestFullWaveProcesses = 64;
+
 // What a run is to make.
 struct ShapeOptions {
   std::string tor_path;
@@ -83,6 +96,9 @@ struct ShapeOptions {
   std::optional<double> feed_offset;
   // The feed offsets of the defocus sweep, from the design's feed point.
   std::optional<feed_position::DefocusRange> defocus;
+  std::optional<FullWaveChoice> full_wave;
+  int full_wave_processes = 1;
+  int resolution = kDefaultResolution;
 
   // Whether the run makes `file`.
   bool makes(OutputFile file) const;

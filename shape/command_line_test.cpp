@@ -235,6 +235,37 @@ TEST(CommandLine, OneStepCorrectionAtMost) {
             "no error");
 }
 
+// --full-wave's runs, grid and processes, and the figures it lists beside
+// the prediction, whichever output it goes with.
+TEST(CommandLine, FullWave) {
+  struct Case {
+    std::string_view lens;
+    FullWaveChoice expected;
+  };
+  for (const Case& c :
+       {Case{"designed", FullWaveChoice::kDesigned}, Case{"corrected", FullWaveChoice::kCorrected},
+        Case{"both", FullWaveChoice::kBoth}, Case{"feed", FullWaveChoice::kFeedAlone}}) {
+    const ShapeOptions options =
+        parse({"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--full-wave", c.lens})
+            .options;
+    EXPECT_EQ(options.full_wave, c.expected) << c.lens;
+    EXPECT_TRUE(options.info) << c.lens;
+    EXPECT_TRUE(options.predicts) << c.lens;
+    EXPECT_TRUE(options.reads_report) << c.lens;
+    EXPECT_EQ(options.resolution, kDefaultResolution);
+    EXPECT_EQ(options.full_wave_processes, 1);
+  }
+  EXPECT_EQ(kDefaultResolution, 30);
+  const ShapeOptions finer =
+      parse({"lens.tor", "--svg", "l.svg", "--report", "r.txt", "--full-wave=both",
+             "--resolution=40", "--full-wave-processes", "4"})
+          .options;
+  EXPECT_EQ(finer.resolution, 40);
+  EXPECT_EQ(finer.full_wave_processes, 4);
+  EXPECT_TRUE(finer.info);
+  EXPECT_FALSE(parse({"lens.tor", "--info", "--report", "r.txt"}).options.full_wave);
+}
+
 // One feed at most: any two of them are refused, after the tor file, the
 // options' values and repeats, the prediction outputs' need of the report
 // and --meep's, and before the feeds' own need of the report.
@@ -341,6 +372,7 @@ TEST(CommandLine, HelpText) {
       "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
       "OUT.csv]\n"
       "                      [--band LOW:HIGH[:N]] [--band-csv OUT.csv] [--band-svg OUT.svg]\n"
+      "                      [--full-wave LENS] [--full-wave-processes N] [--resolution N]\n"
       "Reads a tor file exported by zonelens and makes from it:\n"
       "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
       "                       the feed point and the focal distance\n"
@@ -406,10 +438,21 @@ TEST(CommandLine, HelpText) {
       "                       a chord error below 0.1% of the diameter)\n"
       "  --svg-axial-scale K  with --svg or --html: draw the axial direction K times\n"
       "                       stretched, for thin lenses\n"
+      "  --full-wave LENS     with --report: run meep on the lens (designed,\n"
+      "                       corrected: steps of lambda/P, both, or feed: the\n"
+      "                       feed alone) and list its gain, beamwidths and\n"
+      "                       sidelobes beside the prediction as --info does, and\n"
+      "                       in --pattern, --pattern-csv and --html; the meep log\n"
+      "                       is kept as TOR-LENS.meep.log here if the run fails\n"
+      "  --full-wave-processes N  with --full-wave: N processes under mpirun (needs\n"
+      "                       meep's MPI build, python3-meep-openmpi; default 1)\n"
+      "  --resolution N       with --full-wave: grid cells per wavelength, 10 to 150\n"
+      "                       (default 30; the time grows as its cube)\n"
       "  --help               show this help and exit\n"
       "  --version            show the version and exit\n"
-      "Exit status: 0 done, 1 a bad input file or an output that cannot be\n"
-      "written, 2 a usage error.\n");
+      "Exit status: 0 done, 1 a bad input file, an output that cannot be\n"
+      "written or a failed full-wave run, 2 a usage error, 128+N a\n"
+      "full-wave run ended by signal N.\n");
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -565,6 +608,24 @@ TEST(CommandLine, UsageErrors) {
        "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
       {{"lens.tor", "--report", "r", "--info", "--feed-offset", "1", "--feed-offset", "2"},
        "--feed-offset is given twice"},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "lens"},
+       "--full-wave needs designed, corrected, both or feed, not \"lens\""},
+      {{"lens.tor", "--info", "--full-wave", "both"},
+       "--full-wave needs --report: the full-wave run takes the wavelength from the designer's "
+       "report"},
+      {{"lens.tor", "--report", "r", "--full-wave", "both"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "9"},
+       "--resolution needs a whole number from 10 to 150, not \"9\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "30.5"},
+       "--resolution needs a whole number from 10 to 150, not \"30.5\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "151"},
+       "--resolution needs a whole number from 10 to 150, not \"151\""},
+      {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--full-wave-processes", "0"},
+       "--full-wave-processes needs a whole number from 1 to 64, not \"0\""},
+      {{"lens.tor", "--info", "--report", "r", "--resolution", "40"},
+       "--resolution needs --full-wave"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
@@ -616,10 +677,11 @@ TEST(CommandLine, DefocusRanges) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},    {"--segments", "64"},  {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"},   {"--feed-q", "2,3"},   {"--angle-step", "0.5"},
-      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"}, {"--loss-tangent", "0.01"},
-      {"--band", "0.9:1.1:5"}};
+      {"--density", "1.05"},    {"--segments", "64"},    {"--svg-axial-scale", "2"},
+      {"--feed-taper", "12"},   {"--feed-q", "2,3"},     {"--angle-step", "0.5"},
+      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"},   {"--loss-tangent", "0.01"},
+      {"--band", "0.9:1.1:5"},  {"--full-wave", "both"}, {"--full-wave-processes", "2"},
+      {"--resolution", "40"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -705,7 +767,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 23);
+  EXPECT_EQ(options_with_needs, 26);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <numbers>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,12 +17,16 @@
 #include "feed_position/feed_position.h"
 #include "shape/command_line.h"
 #include "shape/files/output_set.h"
+#include "shape/fullwave/full_wave_estimate.h"
+#include "shape/fullwave/full_wave_run.h"
+#include "shape/fullwave/interrupt_guard.h"
 #include "shape/lens/band_comparison.h"
 #include "shape/lens/band_info_figures.h"
 #include "shape/lens/defocus_figures.h"
 #include "shape/lens/design_warnings.h"
 #include "shape/lens/feed_offset.h"
 #include "shape/lens/feed_option.h"
+#include "shape/lens/full_wave_pattern.h"
 #include "shape/lens/lens_annuli.h"
 #include "shape/lens/lens_figures.h"
 #include "shape/lens/pattern_comparison.h"
@@ -92,9 +98,56 @@ DrawnLens drawn_lens(const ShapeOptions& options) {
   return options.corrected_steps ? DrawnLens::kIdealStep : DrawnLens::kDesigned;
 }
 
-// How the meep script names each lens it can simulate, in the order of
-// DrawnLens.
-constexpr std::string_view kMeepLensNames[] = {"designed", "corrected", "oblique"};
+// The full-wave run of the lens `drawn`, which the meep script names.
+FullWaveSubject drawn_subject(DrawnLens drawn) {
+  switch (drawn) {
+    case DrawnLens::kDesigned:
+      return FullWaveSubject::kDesigned;
+    case DrawnLens::kIdealStep:
+      return FullWaveSubject::kCorrected;
+    case DrawnLens::kObliqueStep:
+      return FullWaveSubject::kObliqueStep;
+  }
+  return FullWaveSubject::kDesigned;
+}
+
+// The full-wave runs of --full-wave, in the order --info lists them: the
+// lens the pattern outputs describe first (the designed one beside the
+// lens of oblique steps, which they list third). The corrected lens is
+// the one the geometry outputs draw, that of oblique steps with
+// --oblique-steps.
+std::vector<FullWaveSubject> full_wave_subjects_of(const ShapeOptions& options) {
+  using enum FullWaveSubject;
+  if (!options.full_wave) return {};
+  const FullWaveSubject corrected = options.oblique_steps ? kObliqueStep : kCorrected;
+  switch (*options.full_wave) {
+    case FullWaveChoice::kDesigned:
+      return {kDesigned};
+    case FullWaveChoice::kCorrected:
+      return {corrected};
+    case FullWaveChoice::kBoth:
+      return options.corrected_steps ? std::vector{kCorrected, kDesigned}
+                                     : std::vector{kDesigned, corrected};
+    case FullWaveChoice::kFeedAlone:
+      return {kFeedAlone};
+  }
+  return {};
+}
+
+// The meep script's lens, named as `subject` names it, of the tor file's
+// mesh and profile, with the run's feed offset, loss tangent and band.
+MeepLens meep_lens_of(FullWaveSubject subject, const TorMesh& mesh, const Profile& profile,
+                      double wavelength, const ShapeOptions& options) {
+  return MeepLens{std::string(subject_key(subject)),
+                  lens_annuli(profile, mesh.axis_offset, options.tor_path),
+                  mesh.permittivity,
+                  wavelength,
+                  std::string(mesh.unit.name),
+                  mesh.unit.metres,
+                  options.feed_offset.value_or(0.0),
+                  options.loss_tangent,
+                  options.band};
+}
 
 // What a run works out from its inputs before it makes any output. It
 // stays where it is made, for the comparison points into the prediction.
@@ -122,6 +175,12 @@ struct Derived {
   std::optional<feed_position::BestFoci> best_foci;
   std::vector<std::string> warnings;  // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
+  // The full-wave runs' subjects and the lenses of their scripts (the feed
+  // alone's script has the designed lens, which it leaves out), and then
+  // what the runs measured.
+  std::vector<FullWaveSubject> full_wave_subjects;
+  std::vector<MeepLens> full_wave_lenses;
+  std::vector<FullWavePattern> full_wave;
   // The figures that --info prints, of which the design report lists the
   // lens's own, and the lenses that the pattern outputs compare.
   std::vector<Figure> lens_own_figures;
@@ -184,16 +243,33 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       profile = Profile::from_mesh(mesh, options.tor_path);
     }
   }
+  // The lens that the outputs show, or the designed one (which the feed
+  // alone's script holds), or the lens of steps of lambda/P beside the
+  // designed one drawn, made as --corrected-steps makes it.
+  auto meep_lens_for = [&](FullWaveSubject subject) {
+    const double wavelength = inputs.design->wavelength;
+    if (subject == drawn_subject(drawn)) {
+      return meep_lens_of(subject, mesh, profile, wavelength, options);
+    }
+    if (subject != FullWaveSubject::kCorrected) {
+      return meep_lens_of(subject, inputs.mesh, inputs.profile, wavelength, options);
+    }
+    const TorMesh corrected_mesh =
+        read_tor(options.tor_path,
+                 tor_text(optics::corrected_steps(*inputs.lens), *inputs.design, inputs.mesh));
+    return meep_lens_of(subject, corrected_mesh,
+                        Profile::from_mesh(corrected_mesh, options.tor_path), wavelength, options);
+  };
   if (options.makes(OutputFile::kMeep)) {
-    meep_lens = MeepLens{std::string(kMeepLensNames[static_cast<std::size_t>(drawn)]),
-                         lens_annuli(profile, mesh.axis_offset, options.tor_path),
-                         mesh.permittivity,
-                         inputs.design->wavelength,
-                         std::string(mesh.unit.name),
-                         mesh.unit.metres,
-                         options.feed_offset.value_or(0.0),
-                         options.loss_tangent,
-                         options.band};
+    meep_lens = meep_lens_for(drawn_subject(drawn));
+  }
+  full_wave_subjects = full_wave_subjects_of(options);
+  for (const FullWaveSubject subject : full_wave_subjects) {
+    MeepLens lens = meep_lens_for(subject);
+    // A full-wave run is at the design frequency, whatever band the
+    // prediction sweeps.
+    lens.band.reset();
+    full_wave_lenses.push_back(std::move(lens));
   }
   if (options.info || options.makes(OutputFile::kHtml)) {
     lens_own_figures = lens_figures(mesh, profile, options.density, inputs.design);
@@ -286,6 +362,44 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
   }
 }
 
+// Where the meep log of `subject`'s run goes: in the current folder,
+// named after the tor file ("small.tor": "small-designed.meep.log").
+std::string meep_log_path(const std::string& tor_path, FullWaveSubject subject) {
+  return std::filesystem::path(tor_path).stem().string() + "-" + std::string(subject_key(subject)) +
+         ".meep.log";
+}
+
+// Runs the full-wave runs one after the other, each told beforehand with
+// its estimate and then stage by stage on `err`, and puts what they
+// measured beside the prediction. Throws FullWaveError and Interrupted.
+void run_full_waves(const ShapeOptions& options, const std::string& mpirun,
+                    const InterruptGuard& guard, Derived& derived, std::ostream& err) {
+  if (derived.full_wave_subjects.empty()) return;
+  const bool lens_run = derived.full_wave_subjects.front() != FullWaveSubject::kFeedAlone;
+  if (lens_run && !std::holds_alternative<DipoleFeed>(options.feed)) {
+    err << kProgramName << ": note: the full-wave run feeds the lens with a small dipole; "
+        << kFeedOption << " dipole predicts the same feed\n";
+  }
+  for (std::size_t i = 0; i < derived.full_wave_subjects.size(); ++i) {
+    const FullWaveSubject subject = derived.full_wave_subjects[i];
+    const std::string start = std::string(kProgramName) + ": full-wave run (" +
+                              std::string(subject_name(subject)) + "): ";
+    const FullWaveGrid grid = full_wave_grid(derived.full_wave_lenses[i], options.resolution,
+                                             subject == FullWaveSubject::kFeedAlone);
+    err << start << options.resolution << " cells per wavelength, "
+        << estimate_text(grid, options.full_wave_processes) << "\n";
+    std::ostringstream script;
+    write_meep(script, derived.full_wave_lenses[i]);
+    derived.full_wave.push_back(run_full_wave(
+        FullWaveJob{script.str(), subject, options.resolution, options.full_wave_processes, mpirun,
+                    meep_log_path(options.tor_path, subject)},
+        guard, err, start));
+  }
+  const std::vector<Figure> measured = full_wave_figures(derived.full_wave);
+  derived.figures.insert(derived.figures.end(), measured.begin(), measured.end());
+  if (derived.comparison) derived.comparison->full_wave = derived.full_wave;
+}
+
 }  // namespace
 
 int run_shape_program(std::span<const std::string_view> arguments, std::ostream& out,
@@ -310,6 +424,17 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   }
 
   const ShapeOptions& options = command.options;
+  // More than one process needs mpirun and meep's MPI build, looked for
+  // before anything is read.
+  std::string mpirun;
+  if (options.full_wave && options.full_wave_processes > 1) {
+    mpirun = find_mpirun();
+    if (mpirun.empty() || !meep_has_mpi(kMeepInterpreter)) {
+      return usage_failure(UsageError(
+          "--full-wave-processes " + std::to_string(options.full_wave_processes) +
+          " needs mpirun and meep's MPI build (python3-meep-openmpi); without them give 1"));
+    }
+  }
   OutputSet outputs;
   std::vector<std::size_t> output_indices;  // of options.outputs, in the set
   try {
@@ -333,13 +458,20 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
   };
   try {
     const Inputs inputs = read_inputs(options);
-    const Derived derived(options, inputs);
-    // Every temporary is made before any is written, so that an output
-    // that cannot be made fails the run at once.
+    Derived derived(options, inputs);
+    // From here a signal only ends a full-wave run, and then the run
+    // itself, with every output as it was.
+    std::optional<InterruptGuard> guard;
+    if (options.full_wave) guard.emplace();
+    // Every temporary is made before any is written, and before a
+    // full-wave run, so that an output that cannot be made fails the run
+    // at once.
     for (const std::size_t index : output_indices) outputs.open(index);
+    if (guard) run_full_waves(options, mpirun, *guard, derived, err);
     for (std::size_t i = 0; i < options.outputs.size(); ++i) {
       write_output(options.outputs[i].file, outputs.open(output_indices[i]), options, derived);
     }
+    if (guard) guard->check();
     outputs.commit();
     if (options.info) {
       out << figure_table(derived.figures);
@@ -352,6 +484,12 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     return file_failure(error);
   } catch (const OutputError& error) {
     return file_failure(error);
+  } catch (const FullWaveError& error) {
+    err << kProgramName << ": " << error.what() << "\n";
+    return kExitBadInput;
+  } catch (const Interrupted& error) {
+    err << kProgramName << ": " << error.what() << ", so nothing is written\n";
+    return error.exit_status();
   } catch (const FeedValueError& error) {
     // A taper that this lens's rim angle puts beyond the feeds the
     // prediction represents, or a feed offset that puts the feed at or

@@ -35,9 +35,12 @@ ALLOWED = {
         "shape/lens",
     ],
     "shape/files": [],
+    "shape/fullwave": [
+        "formats", "optics", "shape/text", "shape/read", "shape/lens", "shape/write", "shape/files",
+    ],
     "shape": [
         "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
-        "shape/lens", "shape/write", "shape/files",
+        "shape/lens", "shape/write", "shape/files", "shape/fullwave",
     ],
     # The explorer shares zonelens-shape's lens, readers, text and files,
     # never its program.

@@ -6,6 +6,7 @@
 // without any output file being made or changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -477,6 +478,25 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
     EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
     for (const char* out : {"out.svg", "out.py", "out.csv"}) EXPECT_FALSE(dir_.exists(out));
   }
+}
+
+// More than one full-wave process needs mpirun and meep's MPI build: a
+// usage error, before anything is read, on a machine without them.
+TEST_F(ShapeProgram, FullWaveProcessesNeedTheMpiBuild) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    if (!folder.empty() && ::access((folder + "/mpirun").c_str(), X_OK) == 0) {
+      GTEST_SKIP() << "mpirun is installed";
+    }
+  }
+  const zltest::ProcessResult result =
+      shape({"missing.tor", "--report", "worked.txt", "--info", "--full-wave", "designed",
+             "--full-wave-processes", "2"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err,
+            "zonelens-shape: --full-wave-processes 2 needs mpirun and meep's MPI build "
+            "(python3-meep-openmpi); without them give 1; see zonelens-shape --help\n");
+  EXPECT_EQ(result.out, "");
 }
 
 // The answers for one design of the worked example's size with
@@ -1411,7 +1431,7 @@ TEST_F(ShapeProgram, ObliqueSteps) {
   EXPECT_NEAR(std::stod(table[1].substr(table[1].rfind(',') + 1)), oblique_gain, 0.006);
   const std::string plot = dir_.read("oblique.svg");
   EXPECT_NE(plot.find("oblique-step lens, E plane"), std::string::npos);
-  EXPECT_NE(plot.find("the oblique-step lens dash-dotted"), std::string::npos);
+  EXPECT_NE(plot.find("the oblique-step lens dash-dot-dotted"), std::string::npos);
   const std::string page = dir_.read("oblique.html");
   EXPECT_NE(page.find("<th class=\"lens\">oblique &lambda;/P steps (drawn)</th>"),
             std::string::npos);

@@ -10,11 +10,13 @@ PatternComparison pattern_comparison(const optics::Prediction& prediction, bool 
   if (corrected_first) {
     return {{&prediction.ideal_step, "corrected lens", "corrected"},
             {&prediction.designed, "designed lens", "designed"},
-            oblique};
+            oblique,
+            {}};
   }
   return {{&prediction.designed, "designed lens", "designed"},
           {&prediction.ideal_step, "ideal-step lens", "ideal_step"},
-          oblique};
+          oblique,
+          {}};
 }
 
 std::vector<ComparedLens> compared_lenses(const PatternComparison& comparison) {

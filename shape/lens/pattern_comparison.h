@@ -4,15 +4,18 @@
 // designed lens against the ideal-step lens with the same zone radii;
 // with corrected steps, the corrected lens (which is that ideal-step lens)
 // against the designed one. A prediction that holds the lens of steps of
-// lambda/P for the feed's rays adds it third, drawn dash-dotted.
+// lambda/P for the feed's rays adds it third, drawn dash-dot-dotted.
+// Beside them, the patterns that full-wave runs measured.
 #ifndef ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 #define ZONELENS_SHAPE_LENS_PATTERN_COMPARISON_H_
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "optics/lens_prediction.h"
+#include "shape/lens/full_wave_pattern.h"
 
 namespace zonelens::shape {
 
@@ -31,6 +34,9 @@ struct PatternComparison {
   ComparedLens lens;
   ComparedLens reference;
   std::optional<ComparedLens> oblique;
+  // What full-wave runs measured, drawn and tabulated after the predicted
+  // lenses; empty without them.
+  std::span<const FullWavePattern> full_wave;
 };
 
 // The comparison that `prediction` gives; `corrected_first` puts the

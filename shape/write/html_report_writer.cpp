@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +221,69 @@ std::string_view drawn_name(const DesignReport& report) {
                                                  : report.comparison.lens.name;
 }
 
+// A full-wave figure, "none" where the cut shows none.
+std::string measured_text(const std::optional<double>& value) {
+  return value ? fixed_text(*value, kFullWaveDecimals) : "none";
+}
+
+// The rows of what full-wave runs measured, beside the predicted figures
+// in each lens's column of a table of `columns` lenses ("not run" for a
+// lens without a run), and the feed alone's gain in the first.
+void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> measured,
+                        std::size_t columns) {
+  if (measured.empty()) return;
+  auto run_of = [&](FullWaveSubject subject) -> const FullWavePattern* {
+    const auto found = std::ranges::find(measured, subject, &FullWavePattern::subject);
+    return found == measured.end() ? nullptr : &*found;
+  };
+  // The runs in the order of the table's columns, which is that of
+  // DrawnLens.
+  const FullWavePattern* runs[] = {run_of(FullWaveSubject::kDesigned),
+                                   run_of(FullWaveSubject::kCorrected),
+                                   run_of(FullWaveSubject::kObliqueStep)};
+  const std::span<const FullWavePattern* const> lenses(runs, std::min(columns, std::size(runs)));
+  struct Row {
+    std::string_view label;
+    std::string (*value)(const FullWavePattern&);
+    std::string_view unit;
+  };
+  static constexpr Row kRows[] = {
+      {"Full-wave gain",
+       [](const FullWavePattern& p) { return fixed_text(p.gain_dbi, kFullWaveDecimals); }, "dBi"},
+      {"Full-wave &minus;3 dB width, E plane",
+       [](const FullWavePattern& p) { return measured_text(p.e_width_deg); }, "&deg;"},
+      {"Full-wave &minus;3 dB width, H plane",
+       [](const FullWavePattern& p) { return measured_text(p.h_width_deg); }, "&deg;"},
+      {"Full-wave first sidelobe, E plane",
+       [](const FullWavePattern& p) { return measured_text(p.e_sidelobe_db); }, "dB"},
+      {"Full-wave first sidelobe, H plane",
+       [](const FullWavePattern& p) { return measured_text(p.h_sidelobe_db); }, "dB"},
+  };
+  const int resolution = measured.front().resolution;
+  if (std::ranges::any_of(lenses, [](const FullWavePattern* run) { return run != nullptr; })) {
+    for (const Row& row : kRows) {
+      out << "<tr><td>" << row.label << "</td>";
+      for (const FullWavePattern* lens : lenses) {
+        out << "<td class=\"number\">" << (lens ? row.value(*lens) : "not run") << "</td>";
+      }
+      out << "<td>" << row.unit << "</td></tr>\n";
+    }
+  }
+  // The other lenses' cells of a row of one figure.
+  auto empty_cells = [&] {
+    for (std::size_t i = 1; i < columns; ++i) out << "<td></td>";
+  };
+  if (const FullWavePattern* feed = run_of(FullWaveSubject::kFeedAlone)) {
+    out << "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">"
+        << kRows[0].value(*feed) << "</td>";
+    empty_cells();
+    out << "<td>dBi</td></tr>\n";
+  }
+  out << "<tr><td>Full-wave grid</td><td class=\"number\">" << resolution << "</td>";
+  empty_cells();
+  out << "<td>cells per &lambda;</td></tr>\n";
+}
+
 // The headline table's rows of the band, the designer's lens first, in a
 // table of `columns` lenses: the band holds no lens of oblique steps, whose
 // cells stay empty.
@@ -285,6 +350,7 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   }
   out << "<td>&deg;</td></tr>\n";
   if (report.band != nullptr) put_band_rows(out, *report.band->prediction, lenses.size());
+  put_full_wave_rows(out, report.comparison.full_wave, lenses.size());
   out << "</tbody>\n</table>\n";
 
   std::vector<std::string> flags;

@@ -3,8 +3,9 @@
 // side (the designer's steps, the steps of lambda/P and, when the
 // prediction holds it, the steps of lambda/P for the feed's rays): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
-// sidelobes and the phase step, and with a band the peak gain in it, its
-// frequency and the 1 dB and 3 dB gain bandwidths; then a red flag for each lens whose
+// sidelobes and the phase step, with a band the peak gain in it, its
+// frequency and the 1 dB and 3 dB gain bandwidths, and beside them what
+// full-wave runs measured; then a red flag for each lens whose
 // aperture efficiency is below 20 % and for each warning. Below them: the
 // design's inputs and the derived values of the lens drawn, the profile
 // drawing with the feed point and the focal distance, the predicted

@@ -45,10 +45,13 @@ struct TwoZoneDesign {
   std::vector<feed_position::DefocusPoint> defocus_sweep;
   std::optional<feed_position::BestFoci> best_foci;
 
+  std::vector<FullWavePattern> full_wave;  // what full-wave runs measured, if any
+
   std::string page(std::string_view tor_name = "lens.tor", bool corrected_first = false,
                    double axial_scale = 1.0, const band::BandPrediction* band = nullptr) const {
     std::ostringstream out;
-    const PatternComparison comparison = pattern_comparison(prediction, corrected_first);
+    PatternComparison comparison = pattern_comparison(prediction, corrected_first);
+    comparison.full_wave = full_wave;
     const std::optional<BandComparison> banded =
         band ? std::optional(band_comparison(*band, prediction, comparison, 0.001)) : std::nullopt;
     write_html_report(
@@ -301,6 +304,72 @@ TEST(HtmlReportWriter, LossOnlyForALossyLens) {
   for (const char* shown : {"Loss tangent", "dielectric loss"}) {
     EXPECT_EQ(lossless.find(shown), std::string::npos) << shown;
     EXPECT_EQ(count_of(page, shown), 1u) << shown;
+  }
+}
+
+// What full-wave runs measured, in the lenses' columns beside the
+// prediction: "not run" for a lens without a run, and the feed alone's
+// gain in a row of its own.
+TEST(HtmlReportWriter, FullWaveRowsBesideThePrediction) {
+  TwoZoneDesign design;
+  design.full_wave = full_wave_runs();
+  design.full_wave[1].subject = FullWaveSubject::kFeedAlone;
+  design.full_wave[1].gain_dbi = 1.72;
+  const std::string page = design.page();
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  ASSERT_NE(phase, std::string::npos);
+  for (const char* row : {
+           "<tr><td>Full-wave gain</td><td class=\"number\">37.50</td><td class=\"number\">"
+           "not run</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave &minus;3 dB width, H plane</td><td class=\"number\">2.10</td>",
+           "<tr><td>Full-wave first sidelobe, E plane</td><td class=\"number\">-18.00</td>",
+           "<tr><td>Full-wave first sidelobe, H plane</td><td class=\"number\">none</td>",
+           "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">1.72</td><td>"
+           "</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave grid</td><td class=\"number\">30</td><td></td><td>cells per "
+           "&lambda;</td></tr>\n</tbody>",
+       }) {
+    EXPECT_NE(page.find(row, phase), std::string::npos) << row;
+  }
+  EXPECT_EQ(TwoZoneDesign().page().find("Full-wave"), std::string::npos);
+}
+
+// With the lens of oblique steps drawn, its full-wave run fills the third
+// column, and the rows of one figure keep a cell for every lens.
+TEST(HtmlReportWriter, FullWaveRowsOfTheObliqueLens) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  FullWavePattern feed = runs[0];
+  feed.subject = FullWaveSubject::kFeedAlone;
+  feed.gain_dbi = 1.72;
+  runs.push_back(feed);
+  PatternComparison comparison = pattern_comparison(two_zones.prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, comparison, FeedPlot{two_zones.feed, 24.0, ""},
+               two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
+  const std::string page = out.str();
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  ASSERT_NE(phase, std::string::npos);
+  for (const char* row : {
+           "<tr><td>Full-wave gain</td><td class=\"number\">37.50</td><td class=\"number\">"
+           "not run</td><td class=\"number\">38.00</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave first sidelobe, H plane</td><td class=\"number\">none</td><td "
+           "class=\"number\">not run</td><td class=\"number\">none</td><td>dB</td></tr>",
+           "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">1.72</td><td>"
+           "</td><td></td><td>dBi</td></tr>",
+           "<tr><td>Full-wave grid</td><td class=\"number\">30</td><td></td><td></td><td>cells "
+           "per &lambda;</td></tr>\n</tbody>",
+       }) {
+    EXPECT_NE(page.find(row, phase), std::string::npos) << row;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "shape/text/number_text.h"
@@ -63,6 +64,10 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
     lenses.push_back(cuts_of(*named.performance));
     out << "," << named.key << "_e_plane_dbi," << named.key << "_h_plane_dbi";
   }
+  for (const FullWavePattern& measured : comparison.full_wave) {
+    const std::string_view key = subject_key(measured.subject);
+    out << ",fullwave_" << key << "_e_plane_dbi,fullwave_" << key << "_h_plane_dbi";
+  }
   out << "\n";
   const std::vector<double>& angles = lenses.front().angles;
   const int decimals = angle_decimals(angles);
@@ -71,6 +76,12 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
     for (const Cuts& cuts : lenses) {
       out << "," << gain_text(cuts.e_plane.gain_dbi[i]) << ","
           << gain_text(cuts.h_plane.gain_dbi[i]);
+    }
+    for (const FullWavePattern& measured : comparison.full_wave) {
+      for (const std::vector<double>* cut : {&measured.e_plane_dbi, &measured.h_plane_dbi}) {
+        const std::optional<double> gain = full_wave_gain_at(measured, *cut, angles[i]);
+        out << "," << (gain ? gain_text(*gain) : "");
+      }
     }
     out << "\n";
   }

@@ -4,7 +4,9 @@
 // the E-plane and H-plane gain of the lens in dBi, then the same two for
 // its reference and for the lens of oblique steps when the comparison
 // holds it. The lenses share the grid, as lenses with the same zone radii
-// do.
+// do. Then, for each full-wave run, its E-plane and H-plane gain at the
+// row's angle, linear in dB between the run's own angles, and empty beyond
+// the last of them (90 degrees).
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 

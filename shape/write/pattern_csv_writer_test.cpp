@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -42,6 +43,34 @@ TEST(PatternCsvWriter, HeaderAndOneRowPerAngle) {
   EXPECT_TRUE(rows.back().starts_with("180.000,"));
 }
 
+// Each full-wave run's two columns after the prediction's, its gains
+// interpolated onto the table's angles, empty beyond its last.
+TEST(PatternCsvWriter, FullWaveColumns) {
+  const optics::Prediction prediction = airy_prediction();
+  const std::vector<FullWavePattern> runs = full_wave_runs();
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_pattern_csv(out, comparison);
+  std::vector<std::string> rows;
+  std::istringstream in(out.str());
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 1u + 721u);
+  EXPECT_EQ(rows[0],
+            "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
+            "ideal_step_h_plane_dbi,fullwave_designed_e_plane_dbi,fullwave_designed_h_plane_dbi,"
+            "fullwave_corrected_e_plane_dbi,fullwave_corrected_h_plane_dbi");
+  EXPECT_EQ(rows[1], "0.000,38.000,37.500,39.000,38.500,37.500,37.500,38.000,38.000");
+  EXPECT_TRUE(rows[2].ends_with(",37.250,37.000,37.750,37.500")) << rows[2];
+  EXPECT_TRUE(rows[181].starts_with("45.000,")) << rows[181];
+  // Between 1 and 90 degrees the line of 1 dB a degree goes on.
+  EXPECT_TRUE(rows[181].ends_with(",-7.500,-52.500,-7.000,-52.000")) << rows[181];
+  EXPECT_TRUE(rows[361].ends_with(",-52.500,-142.500,-52.000,-142.000")) << rows[361];
+  EXPECT_TRUE(rows[362].starts_with("90.250,")) << rows[362];
+  EXPECT_TRUE(rows[362].ends_with(",,,,")) << rows[362];
+  EXPECT_EQ(std::ranges::count(rows[362], ','), 8);
+}
+
 TEST(PatternCsvWriter, CorrectedLensFirst) {
   optics::Prediction prediction = airy_prediction();
   prediction.ideal_step.e_plane.gain_dbi[1] = -std::numeric_limits<double>::infinity();
@@ -70,6 +99,33 @@ TEST(PatternCsvWriter, TheObliqueLensLast) {
 }
 
 // Gains below the floor, and not-a-number anywhere, never become text.
+// With the lens of oblique steps and full-wave runs, the three predicted
+// lenses' columns come first and the runs' after them, each run's at the
+// row's angle.
+TEST(PatternCsvWriter, TheObliqueLensBeforeTheFullWaveRuns) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_pattern_csv(out, comparison);
+  std::vector<std::string> rows;
+  std::istringstream in(out.str());
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 1u + 721u);
+  EXPECT_EQ(rows[0],
+            "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
+            "ideal_step_h_plane_dbi,oblique_step_e_plane_dbi,oblique_step_h_plane_dbi,"
+            "fullwave_designed_e_plane_dbi,fullwave_designed_h_plane_dbi,"
+            "fullwave_oblique_e_plane_dbi,fullwave_oblique_h_plane_dbi");
+  EXPECT_EQ(rows[1], "0.000,38.000,37.500,39.000,38.500,38.500,38.000,37.500,37.500,38.000,38.000");
+  const std::vector<std::string> predicted = rows_of(prediction, false);
+  EXPECT_EQ(rows[2], predicted[2] + ",37.250,37.000,37.750,37.500");
+  EXPECT_EQ(rows[362], predicted[362] + ",,,,");
+}
+
 TEST(PatternCsvWriter, FloorAndNotANumber) {
   optics::Prediction prediction = airy_prediction();
   prediction.designed.h_plane.gain_dbi[3] = -250.0;

@@ -47,12 +47,24 @@ constexpr CurveStyle kLensE{kEPlaneColour, "2", "", MarkerShape::kCircle, false,
 constexpr CurveStyle kLensH{kHPlaneColour, "2", "", MarkerShape::kSquare, false, 0.375};
 constexpr CurveStyle kReferenceE{kEPlaneColour, "1.5", "8 4", MarkerShape::kCircle, true, 0.625};
 constexpr CurveStyle kReferenceH{kHPlaneColour, "1.5", "8 4", MarkerShape::kSquare, true, 0.875};
-// The lens of oblique steps, when it is there: dash-dotted with filled
-// markers halfway between the others'.
-constexpr CurveStyle kObliqueE{kEPlaneColour,        "1.5", "6 3 1.5 3",
-                               MarkerShape::kCircle, false, 0.25};
-constexpr CurveStyle kObliqueH{kHPlaneColour,        "1.5", "6 3 1.5 3",
+// The lens of oblique steps, when it is there: dash-dot-dotted, which no
+// full-wave run is, with filled markers of places of their own.
+constexpr CurveStyle kObliqueE{kEPlaneColour,        "1.5", "6 3 1.5 3 1.5 3",
+                               MarkerShape::kCircle, false, 0.5};
+constexpr CurveStyle kObliqueH{kHPlaneColour,        "1.5", "6 3 1.5 3 1.5 3",
                                MarkerShape::kSquare, false, 0.75};
+// What full-wave runs measured: dotted, or dash-dotted for a second run,
+// with filled markers between the others.
+constexpr CurveStyle kFullWaveStyles[][2] = {
+    {{kEPlaneColour, "2.5", "1 3", MarkerShape::kCircle, false, 0.25},
+     {kHPlaneColour, "2.5", "1 3", MarkerShape::kSquare, false, 0.5}},
+    {{kEPlaneColour, "2", "7 3 1 3", MarkerShape::kCircle, true, 0.75},
+     {kHPlaneColour, "2", "7 3 1 3", MarkerShape::kSquare, true, 0.0}}};
+
+// The style of the full-wave run `index` in one plane (0 E, 1 H).
+const CurveStyle& full_wave_style(std::size_t index, int plane) {
+  return kFullWaveStyles[std::min(index, std::size(kFullWaveStyles) - 1)][plane];
+}
 
 // Each lens of a comparison with its curves' styles, in the order of
 // compared_lenses.
@@ -138,8 +150,8 @@ std::vector<std::string> put_marks(std::ostream& out, const PlotAxes& axes,
           "First sidelobe: " + (levels.empty() ? std::string("none") : levels)};
 }
 
-// The legend, a line for each lens; returns the height below its top that
-// it takes.
+// The legend, a line for each predicted lens and then one for each
+// full-wave run; returns the height below its top that it takes.
 double put_legend(std::ostream& out, const PatternComparison& comparison) {
   double y = kLegendTop;
   for (const StyledLens& styled : styled_lenses(comparison)) {
@@ -153,7 +165,24 @@ double put_legend(std::ostream& out, const PatternComparison& comparison) {
     }
     y += kLineHeight;
   }
+  for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
+    double x = kPlotArea.left;
+    for (const int plane : {0, 1}) {
+      put_curve_sample(out, x, y - 4.0, kSwatchLength, full_wave_style(i, plane));
+      put_svg_text(out, x + kSwatchLength + 8.0, y,
+                   "full-wave (" + std::string(subject_name(comparison.full_wave[i].subject)) +
+                       "), " + (plane == 0 ? "E" : "H") + " plane");
+      x += kLegendColumn;
+    }
+    y += kLineHeight;
+  }
   return y - kLegendTop;
+}
+
+// The rows that full-wave runs add below the plot: one of the legend for
+// each, and a caption of their forward gains.
+double full_wave_rows(const PatternComparison& comparison) {
+  return comparison.full_wave.empty() ? 0.0 : static_cast<double>(comparison.full_wave.size()) + 1;
 }
 
 }  // namespace
@@ -166,30 +195,37 @@ void write_pattern_svg(std::ostream& out, const PatternComparison& comparison) {
 void write_pattern_svg_element(std::ostream& out, const PatternComparison& comparison) {
   const optics::LensPerformance& lens = *comparison.lens.performance;
   const PlotAxes axes = axes_for(comparison);
+  const double height = kPatternHeight + full_wave_rows(comparison) * kLineHeight;
 
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
-      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(kPatternHeight)
-      << "\" viewBox=\"0 0 " << svg_number(kPatternWidth) << " " << svg_number(kPatternHeight)
+      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(height) << "\" viewBox=\"0 0 "
+      << svg_number(kPatternWidth) << " " << svg_number(height)
       << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\" fill=\"" << kInkColour
       << "\">\n"
       << "  <title>Predicted gain pattern</title>\n"
       << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
       << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
-      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dotted"
+      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dot-dotted"
                              : "")
-      << ".</desc>\n"
+      << (comparison.full_wave.empty() ? "" : ", full-wave runs dotted") << ".</desc>\n"
       << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
-      << svg_number(kPatternHeight) << "\" fill=\"#ffffff\"/>\n";
+      << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
   put_svg_text(
       out, kPlotArea.left, kTitleY,
       "Predicted co-polar gain of the " + std::string(comparison.lens.name) + ", E and H planes");
   put_plot_frame(out, axes, "Gain (dBi)");
-  // The lens's own curves last, over the others.
+  // The lens's own curves last of the predicted ones, over the others,
+  // and what full-wave runs measured over them all.
   const std::vector<StyledLens> lenses = styled_lenses(comparison);
   for (std::size_t i = lenses.size(); i-- > 0;) {
     const optics::LensPerformance& performance = *lenses[i].lens.performance;
     put_curve(out, axes, performance.angle_deg, performance.e_plane.gain_dbi, lenses[i].e_style);
     put_curve(out, axes, performance.angle_deg, performance.h_plane.gain_dbi, lenses[i].h_style);
+  }
+  for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
+    const FullWavePattern& measured = comparison.full_wave[i];
+    put_curve(out, axes, measured.angle_deg, measured.e_plane_dbi, full_wave_style(i, 0));
+    put_curve(out, axes, measured.angle_deg, measured.h_plane_dbi, full_wave_style(i, 1));
   }
   std::vector<std::string> captions = put_marks(out, axes, lens);
 
@@ -200,6 +236,17 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
              fixed_text(lenses[i].lens.performance->gain_dbi, 2) + " dBi";
   }
   captions.push_back(gains);
+  if (!comparison.full_wave.empty()) {
+    std::string measured_gains;
+    for (const FullWavePattern& measured : comparison.full_wave) {
+      measured_gains += std::string(measured_gains.empty() ? "" : ", ") +
+                        std::string(subject_name(measured.subject)) + " " +
+                        fixed_text(measured.gain_dbi, kFullWaveDecimals) + " dBi";
+    }
+    captions.push_back("Full-wave forward gain: " + measured_gains + " (" +
+                       std::to_string(comparison.full_wave.front().resolution) +
+                       " cells per wavelength)");
+  }
   captions.push_back(
       "Shown from 0 to " + fixed_text(axes.angle_max, step_decimals(axes.angle_step)) +
       " degrees off the axis; the prediction reaches " +

@@ -3,12 +3,15 @@
 // -3 dB beamwidth (rounded up to a whole tick), for the E and H planes of
 // the lens (solid, filled markers) and of its reference (dashed, hollow
 // markers, in the same two colours), and of the lens of oblique steps when
-// the comparison holds it (dash-dotted, filled markers), circles marking the E plane and
-// squares the H plane. The lens's -3 dB level is marked out to each
+// the comparison holds it (dash-dot-dotted, filled markers), circles
+// marking the E plane and squares the H plane. The lens's -3 dB level is marked out to each
 // plane's half beamwidth, and each plane's first sidelobe level by a
 // dotted line across the plot, their values in the captions below it;
 // both axes are labelled with their units, and a legend names every line.
-// No text runs inside the plot.
+// What full-wave runs measured is drawn over them, dotted (a second run
+// dash-dotted) in the same two colours, with a legend row for each run and
+// a caption of their forward gains, the plot taller by those rows. No text
+// runs inside the plot.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_SVG_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_SVG_WRITER_H_
 

@@ -5,14 +5,18 @@
 // of 38 dBi, a -3 dB width of 1.963 degrees (58.9 lambda / D) and a first
 // sidelobe of -17.57 dB; the reference is the same pattern 1 dB higher. The
 // grid runs from 0 to 180 degrees in steps of 0.25. The gains are
-// uncertain by 0.6 and 0.45 dB.
+// uncertain by 0.6 and 0.45 dB. Beside it, what two full-wave runs
+// measured: 37.5 dBi on the axis falling 1 dB a degree (the lambda/P steps
+// 0.5 dB higher) out to 90 degrees.
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_WRITERS_FIXTURE_H_
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "optics/lens_prediction.h"
+#include "shape/lens/full_wave_pattern.h"
 
 namespace zonelens::shape {
 
@@ -56,6 +60,27 @@ inline optics::Prediction airy_prediction() {
   prediction.phase_step_deg = 67.5;
   prediction.ideal_phase_step_deg = 90.0;
   return prediction;
+}
+
+inline std::vector<FullWavePattern> full_wave_runs() {
+  std::vector<FullWavePattern> runs;
+  for (const auto& [subject, gain_dbi] : {std::pair{FullWaveSubject::kDesigned, 37.5},
+                                          std::pair{FullWaveSubject::kCorrected, 38.0}}) {
+    FullWavePattern run;
+    run.subject = subject;
+    run.resolution = 30;
+    run.gain_dbi = gain_dbi;
+    run.e_width_deg = 2.0;
+    run.h_width_deg = 2.1;
+    run.e_sidelobe_db = -18.0;
+    for (const double angle : {0.0, 0.5, 1.0, 90.0}) {
+      run.angle_deg.push_back(angle);
+      run.e_plane_dbi.push_back(gain_dbi - angle);
+      run.h_plane_dbi.push_back(gain_dbi - 2.0 * angle);
+    }
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 }  // namespace zonelens::shape
