@@ -21,8 +21,15 @@ PYTHON = "/usr/bin/python3"
 # that each delay exactly one phase step.
 STEP_RULES = {"designer": [], "exact": ["--corrected-steps"]}
 
+# The step rule that the corpus runs some of its lenses under as well: the
+# same zone radii with steps that each delay one phase step for the feed's
+# ray through their zone, whose figures --info gives with its option alone.
+OBLIQUE_RULE = "oblique"
+EVERY_STEP_RULE = dict(STEP_RULES, **{OBLIQUE_RULE: ["--oblique-steps"]})
+
 # How zonelens-shape --info names the lens of each step rule.
-INFO_NAMES = {"designer": "designer's steps", "exact": "lambda/P steps"}
+INFO_NAMES = {"designer": "designer's steps", "exact": "lambda/P steps",
+              OBLIQUE_RULE: "oblique lambda/P steps"}
 
 
 class RunFailed(Exception):
@@ -55,23 +62,25 @@ def write_script(shape, directory, name, rule, options=()):
     default)."""
     script = "%s-%s.py" % (name, rule)
     run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
-                STEP_RULES[rule] + list(options), directory)
+                EVERY_STEP_RULE[rule] + list(options), directory)
     return script
 
 
-def physical_optics(shape, directory, name, feed=("--feed", "dipole")):
-    """The physical-optics prediction of both step rules' lenses for a feed
-    given by zonelens-shape's options, by default the dipole feed that the
-    meep script uses: for each rule the forward gain and its uncertainty and
+def physical_optics(shape, directory, name, feed=("--feed", "dipole"), oblique=False):
+    """The physical-optics prediction of the designer's and the exact step
+    rule's lenses (and with `oblique` the oblique rule's) for a feed given
+    by zonelens-shape's options, by default the dipole feed that the meep
+    script uses: for each rule the forward gain and its uncertainty and
     each plane's -3 dB width and first sidelobe, as --info prints them."""
-    text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed),
-                       directory)
+    text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed) +
+                       (EVERY_STEP_RULE[OBLIQUE_RULE] if oblique else []), directory)
     lines = {"gain": "Predicted gain", "gain uncertainty": "Predicted gain uncertainty",
              "E width": "-3 dB beamwidth, E plane",
              "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
              "H sidelobe": "First sidelobe, H plane"}
     predicted = {}
-    for rule, lens in INFO_NAMES.items():
+    for rule in list(STEP_RULES) + ([OBLIQUE_RULE] if oblique else []):
+        lens = INFO_NAMES[rule]
         predicted[rule] = {}
         for key, label in lines.items():
             line = re.search(r"^%s \(%s\):\s+(-?[0-9.]+) " % (re.escape(label), re.escape(lens)),

@@ -43,14 +43,21 @@ LensPerformance perform(const ZonedLens& lens, const Feed& feed,
 }  // namespace
 
 Prediction predict(const ZonedLens& lens, const Feed& feed,
-                   std::span<const double> table_angles_deg) {
+                   std::span<const double> table_angles_deg,
+                   const std::optional<ZonedLens>& oblique_step) {
   Prediction prediction;
-  // The two lenses are worked out side by side.
+  // The lenses are worked out side by side.
   const ZonedLens ideal = corrected_steps(lens);
   std::future<LensPerformance> designed =
       std::async(std::launch::async, [&] { return perform(lens, feed, table_angles_deg); });
+  std::optional<std::future<LensPerformance>> oblique;
+  if (oblique_step) {
+    oblique = std::async(std::launch::async,
+                         [&] { return perform(*oblique_step, feed, table_angles_deg); });
+  }
   prediction.ideal_step = perform(ideal, feed, table_angles_deg);
   prediction.designed = designed.get();
+  if (oblique) prediction.oblique_step = oblique->get();
   prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
   return prediction;

@@ -100,6 +100,8 @@ void set_corrected_steps(ShapeOptions& options, std::string_view) {
   options.corrected_steps = true;
 }
 
+void set_oblique_steps(ShapeOptions& options, std::string_view) { options.oblique_steps = true; }
+
 // The angle steps taken: from a hundredth of a degree (18001 rows) to the
 // whole half turn (the axis and the back alone).
 constexpr double kLeastAngleStep = 0.01;
@@ -277,6 +279,11 @@ const OptionNeed kReportForThePrediction{
 const OptionNeed kTolerance{{kPermittivityToleranceOption, kSurfaceToleranceOption},
                             ", for the samples"};
 
+const OptionNeed kReportForTheSteps{{"--report"},
+                                    ": the steps take the wavelength from the designer's report"};
+// The outputs of a corrected lens.
+const OptionNeed kCorrectedSteps{{"--corrected-steps", "--oblique-steps"}, ""};
+
 // The column at which the help's description of an option starts; an
 // option whose name and value reach it is followed by two spaces.
 constexpr std::size_t kHelpColumn = 23;
@@ -339,12 +346,25 @@ std::string listing_of(const ShapeOption& option) {
 
 // Throws UsageError for the first option, in the order the needs are
 // checked, given without any of the options it needs; that at most one
-// feed is given is checked before the first feed's need.
+// step correction is given is checked first, and that at most one feed is
+// given before the first feed's need.
 void check_needs(std::span<const ShapeOption> table, const std::vector<bool>& given) {
   auto is_given = [&](std::string_view name) {
     const auto option = std::ranges::find(table, name, &ShapeOption::name);
     return option != table.end() && given[option - table.begin()];
   };
+  // Throws "give one WHAT: ..." when more than one of the options that
+  // `is_one` picks is given.
+  auto check_one_of = [&](std::string_view what, auto is_one) {
+    std::vector<std::string_view> names;
+    for (const ShapeOption& option : table) {
+      if (is_one(option)) names.push_back(option.name);
+    }
+    if (std::ranges::count_if(names, is_given) > 1) {
+      throw UsageError("give one " + text(what) + ": " + alternatives(names));
+    }
+  };
+  check_one_of("step correction", [](const ShapeOption& option) { return option.corrects_steps; });
   std::vector<const ShapeOption*> order;
   for (const bool first : {true, false}) {
     for (const ShapeOption& option : table) {
@@ -355,13 +375,7 @@ void check_needs(std::span<const ShapeOption> table, const std::vector<bool>& gi
   for (const ShapeOption* option : order) {
     if (option->chooses_feed && !feeds_checked) {
       feeds_checked = true;
-      std::vector<std::string_view> feeds;
-      for (const ShapeOption& feed : table) {
-        if (feed.chooses_feed) feeds.push_back(feed.name);
-      }
-      if (std::ranges::count_if(feeds, is_given) > 1) {
-        throw UsageError("give one feed: " + alternatives(feeds));
-      }
+      check_one_of("feed", [](const ShapeOption& feed) { return feed.chooses_feed; });
     }
     const std::vector<std::string_view>& any_of = option->needs.any_of;
     if (is_given(option->name) && !any_of.empty() && std::ranges::none_of(any_of, is_given)) {
@@ -473,22 +487,32 @@ std::span<const ShapeOption> shape_option_table() {
        .help = "with --report: every drawing, solid and geometry\n"
                "output shows the lens with steps of lambda/P",
        .synopsis_line = 7,
-       .needs = {{"--report"}, ": the steps take the wavelength from the designer's report"},
+       .needs = kReportForTheSteps,
+       .corrects_steps = true,
        .sets = set_corrected_steps},
+      {.name = "--oblique-steps",
+       .help = "with --report: as --corrected-steps, each step the\n"
+               "height that delays lambda/P for the feed's ray through\n"
+               "the middle of its zone; --info adds this lens's figures",
+       .synopsis_line = 9,
+       .needs = kReportForTheSteps,
+       .corrects_steps = true,
+       .sets = set_oblique_steps},
       {.name = "--tor",
        .value = "OUT.tor",
-       .help = "with --corrected-steps: the corrected lens's tor file",
+       .help = "with --corrected-steps or --oblique-steps: the\n"
+               "corrected lens's tor file",
        .synopsis_line = 7,
-       .needs = {{"--corrected-steps"}, ""},
+       .needs = kCorrectedSteps,
        .makes = Makes::kLensOutput,
        .sets = OutputFile::kTor},
       {.name = "--corrected-report",
        .value = "OUT.txt",
-       .help = "with --corrected-steps: the corrected\n"
-               "lens's report in the designer's report format, for\n"
-               "--report with the corrected lens's tor file",
+       .help = "with --corrected-steps or --oblique-steps: the\n"
+               "corrected lens's report in the designer's report\n"
+               "format, for --report with the corrected lens's tor file",
        .synopsis_line = 9,
-       .needs = {{"--corrected-steps"}, ""},
+       .needs = kCorrectedSteps,
        .makes = Makes::kLensOutput,
        .sets = OutputFile::kCorrectedReport},
       {.name = "--pattern",

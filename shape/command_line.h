@@ -85,6 +85,7 @@ struct ShapeOptions {
   double svg_axial_scale = 1.0;
   FeedOption feed = kDefaultFeed;
   bool corrected_steps = false;  // the lens with steps of lambda/P
+  bool oblique_steps = false;    // the lens with steps of lambda/P for the feed's rays
   double loss_tangent = 0.0;     // of the lens material, for the prediction and the meep script
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
@@ -150,6 +151,8 @@ struct ShapeOption {
   // One of the feeds, of which a run takes one: the usage shows them as
   // alternatives.
   bool chooses_feed = false;
+  // One of the step corrections, of which a run takes at most one.
+  bool corrects_steps = false;
   // What it sets: through a setter, the path of an output file, or what
   // the command line asks for instead of a run.
   std::variant<OptionSetter, OutputFile, CommandLine::Action> sets{};

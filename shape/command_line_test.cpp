@@ -215,13 +215,54 @@ TEST(CommandLine, FeedsAndCorrectedSteps) {
     const ShapeOptions options = parse(arguments).options;
     EXPECT_EQ(options.feed, c.expected) << (c.feed.empty() ? "no feed" : c.feed.front());
     EXPECT_FALSE(options.corrected_steps);
+    EXPECT_FALSE(options.oblique_steps);
   }
   EXPECT_EQ(kDefaultFeed, TaperFeed{10.0});
   const ShapeOptions corrected =
       parse({"lens.tor", "--report", "r.txt", "--corrected-steps", "--tor", "c.tor"}).options;
   EXPECT_TRUE(corrected.corrected_steps);
+  EXPECT_FALSE(corrected.oblique_steps);
   EXPECT_EQ(corrected.outputs, (std::vector<OutputRequest>{{OutputFile::kTor, "--tor", "c.tor"}}));
   EXPECT_FALSE(corrected.info);
+  const ShapeOptions oblique = parse({"lens.tor", "--report", "r.txt", "--oblique-steps", "--tor",
+                                      "o.tor", "--corrected-report", "o.txt"})
+                                   .options;
+  EXPECT_TRUE(oblique.oblique_steps);
+  EXPECT_FALSE(oblique.corrected_steps);
+  EXPECT_EQ(oblique.outputs, (std::vector<OutputRequest>{
+                                 {OutputFile::kTor, "--tor", "o.tor"},
+                                 {OutputFile::kCorrectedReport, "--corrected-report", "o.txt"}}));
+}
+
+// One step correction at most, refused before any need, the feeds' included.
+TEST(CommandLine, OneStepCorrectionAtMost) {
+  const std::string one_correction =
+      "give one step correction: --corrected-steps or --oblique-steps";
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"lens.tor", "--report", "r", "--svg", "a", "--corrected-steps", "--oblique-steps"},
+       one_correction},
+      {{"lens.tor", "--oblique-steps", "--report", "r", "--tor", "c", "--corrected-steps"},
+       one_correction},
+      {{"lens.tor", "--svg", "a", "--oblique-steps", "--corrected-steps"}, one_correction},
+      {{"lens.tor", "--info", "--feed-q", "2", "--feed", "dipole", "--oblique-steps",
+        "--corrected-steps"},
+       one_correction},
+      {{"lens.tor", "--svg", "a", "--oblique-steps", "--oblique-steps"},
+       "--oblique-steps is given twice"},
+      {{"lens.tor", "--svg", "a", "--oblique-steps=yes"}, "--oblique-steps takes no value"},
+      {{"lens.tor", "--svg", "a", "--oblique-steps"},
+       "--oblique-steps needs --report: the steps take the wavelength from the designer's report"},
+      {{"lens.tor", "--oblique-steps", "--report", "r"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(usage_error_of(arguments), message) << message;
+  }
+  EXPECT_EQ(usage_error_of({"lens.tor", "--report", "r", "--oblique-steps", "--corrected-report",
+                            "o.txt", "--info", "--html", "h.html"}),
+            "no error");
 }
 
 // --full-wave's runs, grid and processes, and the figures it lists beside
@@ -356,7 +397,8 @@ TEST(CommandLine, HelpText) {
       "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
       "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
       "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
-      "                      [--corrected-report OUT.txt] [--angle-step DEG]\n"
+      "                      [--oblique-steps] [--corrected-report OUT.txt] [--angle-step "
+      "DEG]\n"
       "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
       "OUT.csv]\n"
       "                      [--band LOW:HIGH[:N]] [--band-csv OUT.csv] [--band-svg OUT.svg]\n"
@@ -390,10 +432,14 @@ TEST(CommandLine, HelpText) {
       "                       --meep script's default\n"
       "  --corrected-steps    with --report: every drawing, solid and geometry\n"
       "                       output shows the lens with steps of lambda/P\n"
-      "  --tor OUT.tor        with --corrected-steps: the corrected lens's tor file\n"
-      "  --corrected-report OUT.txt  with --corrected-steps: the corrected\n"
-      "                       lens's report in the designer's report format, for\n"
-      "                       --report with the corrected lens's tor file\n"
+      "  --oblique-steps      with --report: as --corrected-steps, each step the\n"
+      "                       height that delays lambda/P for the feed's ray through\n"
+      "                       the middle of its zone; --info adds this lens's figures\n"
+      "  --tor OUT.tor        with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's tor file\n"
+      "  --corrected-report OUT.txt  with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's report in the designer's report\n"
+      "                       format, for --report with the corrected lens's tor file\n"
       "  --pattern OUT.svg    with --report: the predicted gain against the angle off\n"
       "                       axis in both planes, the reference lens dashed\n"
       "  --pattern-csv OUT.csv  with --report: the predicted pattern as a table\n"
@@ -479,9 +525,9 @@ TEST(CommandLine, UsageErrors) {
        "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
        "--tolerance-csv"},
       {{"lens.tor", "--report", "r.txt", "--tor", "c.tor", "--density", "1"},
-       "--tor needs --corrected-steps"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--corrected-report", "c.txt"},
-       "--corrected-report needs --corrected-steps"},
+       "--corrected-report needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--info", "--angle-step", "1"},
        "--angle-step needs --pattern-csv"},
       {{"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--angle-step", "0"},
@@ -530,9 +576,10 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--svg", "a", "--corrected-steps", "--tor", "c.tor"},
        "--corrected-steps needs --report: the steps take the wavelength from the designer's "
        "report"},
-      {{"lens.tor", "--info", "--report", "r", "--tor", "c.tor"}, "--tor needs --corrected-steps"},
+      {{"lens.tor", "--info", "--report", "r", "--tor", "c.tor"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--tor", "c.tor", "--density", "1", "--segments", "8"},
-       "--tor needs --corrected-steps"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--info", "--report", "r", "--feed", "horn"},
        "--feed knows only \"dipole\", not \"horn\""},
       {{"lens.tor", "--info", "--report", "r", "--feed", "dipole", "--feed", "horn"},
@@ -809,7 +856,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 30);
+  EXPECT_EQ(options_with_needs, 31);
 }
 
 }  // namespace

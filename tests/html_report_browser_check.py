@@ -17,12 +17,13 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made five times: for the worked example, for its corrected lens
-drawn three times stretched, for the worked example with its feed moved
-and a defocus sweep, whose plot is a fourth drawing, for the worked example
-with a band (its plot of the gain against frequency a fourth drawing after
-the pattern's), and for the worked example with tolerances, whose histogram
-of the samples' gains (bars, no curves) follows the pattern plot.
+The page is made six times: for the worked example, for its corrected lens
+drawn three times stretched, for its lens of oblique steps, whose pattern
+plot holds a third lens, for the worked example with its feed moved and a
+defocus sweep, whose plot is a fourth drawing, for the worked example with
+a band (its plot of the gain against frequency a fourth drawing after the
+pattern's), and for the worked example with tolerances, whose histogram of
+the samples' gains (bars, no curves) follows the pattern plot.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -375,6 +376,9 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--corrected-steps",
                     "--svg-axial-scale", "3", "--html", "corrected.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--oblique-steps",
+                    "--html", "oblique.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
                     "--defocus", "-3:3", "--html", "defocus.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
@@ -386,8 +390,8 @@ def make_pages(zonelens, shape, source_dir, scratch):
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     return [(os.path.join(scratch, name), drawings) for name, drawings in
             (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
-             ("defocus.html", DEFOCUS_DRAWINGS), ("band.html", BAND_DRAWINGS),
-             ("tolerances.html", TOLERANCE_DRAWINGS))]
+             ("oblique.html", DRAWINGS), ("defocus.html", DEFOCUS_DRAWINGS),
+             ("band.html", BAND_DRAWINGS), ("tolerances.html", TOLERANCE_DRAWINGS))]
 
 
 def check_page(browser, path, drawings):

@@ -1365,6 +1365,120 @@ TEST_F(ShapeProgram, CorrectedLensReadBack) {
   EXPECT_EQ(again.err.find("each thickness step"), std::string::npos);
 }
 
+// --oblique-steps: the geometry outputs show the lens of oblique steps,
+// --info adds its figures third after the other two lenses' unchanged, the
+// pattern table, the plot and the page add it as a third lens, its tor
+// file and report read back as a design of their own, and it excludes
+// --corrected-steps.
+TEST_F(ShapeProgram, ObliqueSteps) {
+  const zltest::ProcessResult plain =
+      shape({"worked.tor", "--report", "worked.txt", "--info", "--pattern-csv", "plain.csv"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.out.find("oblique"), std::string::npos);
+  EXPECT_EQ(dir_.read("plain.csv").find("oblique"), std::string::npos);
+  const zltest::ProcessResult oblique =
+      shape({"worked.tor", "--report", "worked.txt", "--info", "--oblique-steps", "--tor",
+             "oblique.tor", "--corrected-report", "oblique.txt", "--pattern-csv", "oblique.csv",
+             "--pattern", "oblique.svg", "--html", "oblique.html"});
+  ASSERT_EQ(oblique.exit_status, 0) << oblique.err;
+  EXPECT_EQ(oblique.err, plain.err);
+  // The thinnest zone keeps the minimum thickness; the thickest is thinner
+  // than the plate of steps of lambda/P at normal incidence, 1.7566.
+  EXPECT_NEAR(number_after(oblique.out, "Minimum axial thickness:"), 0.5, 1e-4);
+  const double thickest = number_after(oblique.out, "Maximum axial thickness:");
+  EXPECT_LT(thickest, 1.7566 - 1e-3);
+  EXPECT_GT(thickest, 1.7);
+
+  // Each figure of the two lenses as the plain run gives it, the oblique
+  // lens's line after the pair; the columns widen for its longer name.
+  auto squeezed = [](const std::string& line) {
+    std::string text;
+    for (const char c : line) {
+      if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+    }
+    return text;
+  };
+  const std::vector<std::string> plain_lines = lines_of(plain.out);
+  const std::vector<std::string> oblique_lines = lines_of(oblique.out);
+  std::size_t paired = 0;
+  for (std::size_t i = 0; i < plain_lines.size(); ++i) {
+    const std::size_t ideal = plain_lines[i].find(" (lambda/P steps):");
+    if (ideal == std::string::npos) continue;
+    const std::string label = plain_lines[i].substr(0, ideal);
+    const auto at = std::find_if(
+        oblique_lines.begin(), oblique_lines.end(),
+        [&](const std::string& line) { return line.starts_with(label + " (lambda/P steps):"); });
+    ASSERT_NE(at, oblique_lines.end()) << label;
+    EXPECT_EQ(squeezed(*at), squeezed(plain_lines[i]));
+    EXPECT_EQ(squeezed(*(at - 1)), squeezed(plain_lines[i - 1]));
+    ASSERT_NE(at + 1, oblique_lines.end());
+    EXPECT_TRUE((at + 1)->starts_with(label + " (oblique lambda/P steps):")) << *(at + 1);
+    ++paired;
+  }
+  EXPECT_EQ(paired, 16u);
+  EXPECT_EQ(oblique_lines.size(), plain_lines.size() + paired);
+  const double oblique_gain = number_after(oblique.out, "Predicted gain (oblique lambda/P steps):");
+  EXPECT_NEAR(oblique_gain, number_after(plain.out, "Predicted gain (lambda/P steps):"), 0.5);
+
+  // The table's third pair of columns, and the plot's third lens.
+  const std::vector<std::string> table = lines_of(dir_.read("oblique.csv"));
+  const std::vector<std::string> plain_table = lines_of(dir_.read("plain.csv"));
+  ASSERT_EQ(table.size(), plain_table.size());
+  EXPECT_EQ(table[0], plain_table[0] + ",oblique_step_e_plane_dbi,oblique_step_h_plane_dbi");
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    ASSERT_TRUE(table[i].starts_with(plain_table[i] + ",")) << i;
+  }
+  EXPECT_NEAR(std::stod(table[1].substr(table[1].rfind(',') + 1)), oblique_gain, 0.006);
+  const std::string plot = dir_.read("oblique.svg");
+  EXPECT_NE(plot.find("oblique-step lens, E plane"), std::string::npos);
+  EXPECT_NE(plot.find("the oblique-step lens dash-dot-dotted"), std::string::npos);
+  const std::string page = dir_.read("oblique.html");
+  EXPECT_NE(page.find("<th class=\"lens\">oblique &lambda;/P steps (drawn)</th>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h2>Zone table of the oblique-step lens</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>Profile of the oblique-step lens</h2>"), std::string::npos);
+
+  // The tor file and the report of the lens read back as its own design,
+  // whose prediction is the oblique lens's.
+  const zltest::ProcessResult again = shape({"oblique.tor", "--report", "oblique.txt", "--info"});
+  ASSERT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_NEAR(number_after(again.out, "Predicted gain (designer's steps):"), oblique_gain, 0.01);
+  EXPECT_NEAR(number_after(again.out, "Maximum axial thickness:"), thickest, 1e-4);
+  const std::string report = dir_.read("oblique.txt");
+  EXPECT_TRUE(report.starts_with("\r\n Zone Dielectric Plate Lens\r\n"));
+  EXPECT_NE(report.find("\r\n    0     0.0000   30.0000   "), std::string::npos);
+  // A moved feed sees the lens of oblique steps made for the feed point, as
+  // it sees that lens's own tor file.
+  const zltest::ProcessResult moved = shape({"worked.tor", "--report", "worked.txt", "--info",
+                                             "--oblique-steps", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved.exit_status, 0) << moved.err;
+  const zltest::ProcessResult moved_again =
+      shape({"oblique.tor", "--report", "oblique.txt", "--info", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved_again.exit_status, 0) << moved_again.err;
+  EXPECT_NEAR(number_after(moved.out, "Predicted gain (oblique lambda/P steps):"),
+              number_after(moved_again.out, "Predicted gain (designer's steps):"), 0.01);
+  EXPECT_GT(
+      std::fabs(number_after(moved.out, "Predicted gain (oblique lambda/P steps):") - oblique_gain),
+      0.05);
+  // Every geometry output is that of the lens's tor file; the meep script
+  // names the lens.
+  make_with_warnings({"worked.tor", "--report", "worked.txt", "--oblique-steps", "--stl",
+                      "oblique.stl", "--dxf", "oblique.dxf", "--meep", "oblique.py"});
+  make({"oblique.tor", "--stl", "again.stl", "--dxf", "again.dxf"});
+  EXPECT_EQ(dir_.read("oblique.stl"), dir_.read("again.stl"));
+  EXPECT_EQ(dir_.read("oblique.dxf"), dir_.read("again.dxf"));
+  EXPECT_NE(dir_.read("oblique.py").find("\nLENS = \"oblique\"\n"), std::string::npos);
+
+  // The two corrections exclude each other.
+  const zltest::ProcessResult both = shape({"worked.tor", "--report", "worked.txt", "--svg",
+                                            "both.svg", "--oblique-steps", "--corrected-steps"});
+  EXPECT_EQ(both.exit_status, 2);
+  EXPECT_EQ(both.err,
+            "zonelens-shape: give one step correction: --corrected-steps or --oblique-steps; see "
+            "zonelens-shape --help\n");
+  EXPECT_FALSE(dir_.exists("both.svg"));
+}
+
 // The report is taken beside any output; an output that needs none of it
 // is made as it is without it, the report not read at all.
 TEST_F(ShapeProgram, ReportBesideAnyOutput) {

@@ -1,6 +1,7 @@
 // The design report as one self-contained HTML page. It opens with the
-// figures an engineer reads first, the two lenses of the prediction side
-// by side (the designer's steps and the steps of lambda/P): the gain, the
+// figures an engineer reads first, the lenses of the prediction side by
+// side (the designer's steps, the steps of lambda/P and, when the
+// prediction holds it, the steps of lambda/P for the feed's rays): the gain, the
 // aperture efficiency and its factors, the -3 dB widths, the first
 // sidelobes and the phase step, with a band the peak gain in it, its
 // frequency and the 1 dB and 3 dB gain bandwidths, with tolerances the gains
@@ -59,8 +60,8 @@ struct DesignReport {
   const optics::ZonedLens& lens;       // the lens drawn, for its zone table
   const std::vector<Figure>& figures;  // the lens's own figures, as --info gives them
   const optics::Prediction& prediction;
-  bool corrected_drawn;  // whether the lens drawn is the one of lambda/P steps
-  PatternComparison comparison;
+  DrawnLens drawn;
+  PatternComparison comparison;  // whose lens of oblique steps is there when that lens is drawn
   FeedPlot feed;
   const std::vector<std::string>& warnings;
   std::string_view maker;  // the program and version that made the page

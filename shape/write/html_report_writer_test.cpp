@@ -56,11 +56,12 @@ struct TwoZoneDesign {
     const std::optional<BandComparison> banded =
         band ? std::optional(band_comparison(*band, prediction, comparison, 0.001)) : std::nullopt;
     write_html_report(
-        out, DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens,
-                          figures, prediction, corrected_first, comparison,
-                          FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
-                          FeedPosition{feed_offset, defocus_sweep, best_foci},
-                          banded ? &*banded : nullptr, tolerances});
+        out,
+        DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
+                     prediction, corrected_first ? DrawnLens::kIdealStep : DrawnLens::kDesigned,
+                     comparison, FeedPlot{feed, 24.0, feed_table_name}, warnings,
+                     "zonelens-shape 1.0.0", FeedPosition{feed_offset, defocus_sweep, best_foci},
+                     banded ? &*banded : nullptr, tolerances});
     return out.str();
   }
 };
@@ -247,6 +248,39 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
   }
 }
 
+// With the lens of oblique steps drawn, the headline gets its third
+// column, marked drawn, and the headings name that lens.
+TEST(HtmlReportWriter, TheObliqueLensThird) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  two_zones.prediction.oblique_step->efficiency.total = 0.1;
+  two_zones.prediction.oblique_step->gain_uncertainty_db = 0.5;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
+               FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
+  const std::string page = out.str();
+  for (const char* part :
+       {"<thead><tr><th></th><th class=\"lens\">designer&rsquo;s steps</th><th "
+        "class=\"lens\">&lambda;/P steps</th><th class=\"lens\">oblique &lambda;/P steps "
+        "(drawn)</th><th></th></tr></thead>",
+        "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
+        "class=\"number\">39.00 &plusmn; 0.45</td><td class=\"number\">38.50 &plusmn; "
+        "0.50</td><td>dBi</td></tr>",
+        "<tr><td>Phase delay of one thickness step</td><td class=\"number\">67.50</td><td "
+        "class=\"number\">90.00</td><td class=\"number\">90.00</td><td>&deg;</td></tr>",
+        "The aperture efficiency of the oblique &lambda;/P steps, 10.00 %, is below 20 %.",
+        "<h2>Profile of the oblique-step lens</h2>", "<h2>Zone table of the oblique-step lens</h2>",
+        "<h2>Figures of the oblique-step lens</h2>", "oblique-step lens, E plane"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
 // A lossy lens's page gives the loss tangent among the inputs and the
 // dielectric loss among the factors of the efficiency, after the
 // transmission; a lossless lens's page shows neither.
@@ -299,6 +333,45 @@ TEST(HtmlReportWriter, FullWaveRowsBesideThePrediction) {
     EXPECT_NE(page.find(row, phase), std::string::npos) << row;
   }
   EXPECT_EQ(TwoZoneDesign().page().find("Full-wave"), std::string::npos);
+}
+
+// With the lens of oblique steps drawn, its full-wave run fills the third
+// column, and the rows of one figure keep a cell for every lens.
+TEST(HtmlReportWriter, FullWaveRowsOfTheObliqueLens) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  FullWavePattern feed = runs[0];
+  feed.subject = FullWaveSubject::kFeedAlone;
+  feed.gain_dbi = 1.72;
+  runs.push_back(feed);
+  PatternComparison comparison = pattern_comparison(two_zones.prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, comparison, FeedPlot{two_zones.feed, 24.0, ""},
+               two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
+  const std::string page = out.str();
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  ASSERT_NE(phase, std::string::npos);
+  for (const char* row : {
+           "<tr><td>Full-wave gain</td><td class=\"number\">37.50</td><td class=\"number\">"
+           "not run</td><td class=\"number\">38.00</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave first sidelobe, H plane</td><td class=\"number\">none</td><td "
+           "class=\"number\">not run</td><td class=\"number\">none</td><td>dB</td></tr>",
+           "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">1.72</td><td>"
+           "</td><td></td><td>dBi</td></tr>",
+           "<tr><td>Full-wave grid</td><td class=\"number\">30</td><td></td><td></td><td>cells "
+           "per &lambda;</td></tr>\n</tbody>",
+       }) {
+    EXPECT_NE(page.find(row, phase), std::string::npos) << row;
+  }
 }
 
 // An aperture efficiency below 20 % is flagged in its cell and in the
