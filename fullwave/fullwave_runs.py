@@ -7,6 +7,7 @@ Used by the small-lens and tapered-feed checks of the test suite, by
 `make verify` and by the full-wave corpus (`make corpus`).
 """
 
+import argparse
 import os
 import re
 import shutil
@@ -204,6 +205,19 @@ def read_figures(text, label):
         figures[plane + " width"] = None if line.group(1) == "none" else float(line.group(1).split()[0])
         figures[plane + " sidelobe"] = None if line.group(2) == "none" else float(line.group(2).split()[0])
     return figures
+
+
+def check_arguments(doc, **more):
+    """The command line of a check: the two programs and a scratch folder,
+    and each of `more`, an option named by its key with its help; the
+    description is the first paragraph of `doc`."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--designer", required=True, help="the zonelens program")
+    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
+    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
+    for name, help_text in more.items():
+        parser.add_argument("--" + name, required=True, help=help_text)
+    return parser.parse_args()
 
 
 def run_main(main):
