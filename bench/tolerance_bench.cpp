@@ -8,18 +8,14 @@
 // CPU time (every thread of the process).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench/designer_files.h"
+#include "bench/info_lens.h"
+#include "bench/paired_timing.h"
 #include "optics/lens_prediction.h"
 #include "shape/lens/lens_tolerances.h"
-#include "shape/lens/predicted_lens.h"
-#include "shape/read/report_reader.h"
-#include "shape/read/tor_reader.h"
 
 namespace {
 
@@ -28,43 +24,16 @@ constexpr zonelens::bench::Design kDesigns[] = {zonelens::bench::kWorkedDesign};
 // The samples, and the predictions they are measured against.
 constexpr int kSamples = 200;
 
-struct Seconds {
-  double wall;
-  double cpu;
-};
-
-double cpu_now() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-template <typename Work>
-Seconds seconds_of(const Work& work) {
-  const double cpu_start = cpu_now();
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  const auto end = std::chrono::steady_clock::now();
-  return {std::chrono::duration<double>(end - start).count(), cpu_now() - cpu_start};
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void BM_TolerancesAgainstPredictions(benchmark::State& state) {
   const std::string base = (zonelens::bench::designer_folder(kDesigns) / "worked").string();
-  const zonelens::shape::TorMesh mesh = zonelens::shape::read_tor_file(base + ".tor");
-  const zonelens::optics::ZonedLens lens = zonelens::shape::zoned_lens(
-      zonelens::shape::read_report_file(base + ".txt", mesh), mesh, base + ".txt");
-  const zonelens::optics::Feed feed =
-      zonelens::shape::chosen_feed(zonelens::shape::kDefaultFeed, lens, {});
+  const zonelens::bench::InfoLens worked = zonelens::bench::info_lens(base);
+  const zonelens::optics::ZonedLens& lens = worked.lens;
+  const zonelens::optics::Feed& feed = worked.feed;
   const zonelens::tolerance::SamplingPlan plan{{0.05, 0.02}, kSamples, 1};
 
+  zonelens::bench::AlternatingPairs pairs;
   std::vector<double> wall_ratios;
   std::vector<double> cpu_ratios;
-  bool samples_first = true;
   for (auto _ : state) {
     const auto sample = [&] {
       benchmark::DoNotOptimize(zonelens::shape::run_tolerances(lens, feed, plan));
@@ -74,22 +43,13 @@ void BM_TolerancesAgainstPredictions(benchmark::State& state) {
         benchmark::DoNotOptimize(zonelens::optics::predict(lens, feed));
       }
     };
-    Seconds samples{};
-    Seconds predictions{};
-    if (samples_first) {
-      samples = seconds_of(sample);
-      predictions = seconds_of(predict);
-    } else {
-      predictions = seconds_of(predict);
-      samples = seconds_of(sample);
-    }
-    samples_first = !samples_first;
+    const auto [samples, predictions] = pairs.time(sample, predict);
     state.SetIterationTime(samples.wall);
     wall_ratios.push_back(samples.wall / predictions.wall);
     cpu_ratios.push_back(samples.cpu / predictions.cpu);
   }
-  state.counters["wall_ratio"] = median(wall_ratios);
-  state.counters["cpu_ratio"] = median(cpu_ratios);
+  state.counters["wall_ratio"] = zonelens::bench::median(wall_ratios);
+  state.counters["cpu_ratio"] = zonelens::bench::median(cpu_ratios);
 }
 BENCHMARK(BM_TolerancesAgainstPredictions)
     ->UseManualTime()
