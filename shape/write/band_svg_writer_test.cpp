@@ -14,6 +14,7 @@
 
 #include "shape/write/band_writers_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
+#include "shape/write/svg_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {
@@ -24,19 +25,6 @@ std::string plot_of(const band::BandPrediction& band, bool corrected_first = fal
   write_band_svg(out,
                  band_comparison(band, lenses, pattern_comparison(lenses, corrected_first), 0.01));
   return out.str();
-}
-
-std::string attribute(const std::string& svg, const std::string& name, std::size_t from) {
-  const std::size_t start = svg.find(" " + name + "=\"", from) + name.size() + 3;
-  return svg.substr(start, svg.find('"', start) - start);
-}
-
-double number(const std::string& svg, const std::string& name, std::size_t from) {
-  return std::atof(attribute(svg, name, from).c_str());
-}
-
-bool has_text(const std::string& svg, const std::string& text) {
-  return svg.find(">" + text + "</text>") != std::string::npos;
 }
 
 TEST(BandSvgWriter, CurvesLegendAndCaptions) {
@@ -90,11 +78,11 @@ TEST(BandSvgWriter, NoTextInsideThePlotOrPastTheEdge) {
   for (double& gain : flat.ideal_step.gain_dbi) gain = 37.0;
   for (const band::BandPrediction& band : {tent_band(), flat}) {
     const std::string svg = plot_of(band);
-    const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-    const double left = number(svg, "x", frame);
-    const double top = number(svg, "y", frame);
-    const double right = left + number(svg, "width", frame);
-    const double bottom = top + number(svg, "height", frame);
+    const PlotFrame frame = plot_frame(svg);
+    const double left = frame.left;
+    const double top = frame.top;
+    const double right = frame.right();
+    const double bottom = frame.bottom();
     int texts = 0;
     for (std::size_t at = svg.find("<text"); at != std::string::npos;
          at = svg.find("<text", at + 1)) {

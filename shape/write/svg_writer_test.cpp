@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shape/read/two_zone_mesh.h"
+#include "shape/write/svg_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {
@@ -25,12 +26,6 @@ std::string svg_of(const TorMesh& mesh, double axial_scale = 1.0) {
   std::ostringstream out;
   write_svg(out, mesh, Profile::from_mesh(mesh, "lens.tor"), axial_scale);
   return out.str();
-}
-
-// The value of the first `name` attribute after `from`.
-std::string attribute(const std::string& svg, const std::string& name, std::size_t from = 0) {
-  const std::size_t start = svg.find(" " + name + "=\"", from) + name.size() + 3;
-  return svg.substr(start, svg.find('"', start) - start);
 }
 
 struct Point {

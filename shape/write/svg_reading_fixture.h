@@ -1,0 +1,44 @@
+// Reading back what the SVG writers drew, for their tests: an element's
+// attributes, a text's presence, and the frame that a plot's curves stay
+// inside (the drawing's second rectangle, after the background).
+#ifndef ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
+#define ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
+
+#include <cstdlib>
+#include <string>
+
+namespace zonelens::shape {
+
+// The value of the first `name` attribute after `from`.
+inline std::string attribute(const std::string& svg, const std::string& name,
+                             std::size_t from = 0) {
+  const std::size_t start = svg.find(" " + name + "=\"", from) + name.size() + 3;
+  return svg.substr(start, svg.find('"', start) - start);
+}
+
+inline double number(const std::string& svg, const std::string& name, std::size_t from) {
+  return std::atof(attribute(svg, name, from).c_str());
+}
+
+inline bool has_text(const std::string& svg, const std::string& text) {
+  return svg.find(">" + text + "</text>") != std::string::npos;
+}
+
+struct PlotFrame {
+  double left;
+  double top;
+  double width;
+  double height;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
+
+inline PlotFrame plot_frame(const std::string& svg) {
+  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
+  return {number(svg, "x", frame), number(svg, "y", frame), number(svg, "width", frame),
+          number(svg, "height", frame)};
+}
+
+}  // namespace zonelens::shape
+
+#endif  // ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
