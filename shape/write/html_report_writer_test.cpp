@@ -346,8 +346,7 @@ TEST(HtmlReportWriter, FullWaveRowsOfTheObliqueLens) {
   feed.subject = FullWaveSubject::kFeedAlone;
   feed.gain_dbi = 1.72;
   runs.push_back(feed);
-  PatternComparison comparison = pattern_comparison(two_zones.prediction, false);
-  comparison.full_wave = runs;
+  const PatternComparison comparison = compared_with_runs(two_zones.prediction, runs);
   std::ostringstream out;
   write_html_report(
       out, DesignReport{

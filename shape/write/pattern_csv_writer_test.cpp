@@ -17,14 +17,18 @@
 namespace zonelens::shape {
 namespace {
 
-std::vector<std::string> rows_of(const optics::Prediction& prediction, bool corrected_first) {
+std::vector<std::string> rows_of(const PatternComparison& comparison) {
   std::ostringstream out;
-  write_pattern_csv(out, pattern_comparison(prediction, corrected_first));
+  write_pattern_csv(out, comparison);
   std::vector<std::string> rows;
   std::istringstream in(out.str());
   for (std::string row; std::getline(in, row);) rows.push_back(row);
   EXPECT_TRUE(out.str().ends_with("\n"));
   return rows;
+}
+
+std::vector<std::string> rows_of(const optics::Prediction& prediction, bool corrected_first) {
+  return rows_of(pattern_comparison(prediction, corrected_first));
 }
 
 TEST(PatternCsvWriter, HeaderAndOneRowPerAngle) {
@@ -46,15 +50,8 @@ TEST(PatternCsvWriter, HeaderAndOneRowPerAngle) {
 // Each full-wave run's two columns after the prediction's, its gains
 // interpolated onto the table's angles, empty beyond its last.
 TEST(PatternCsvWriter, FullWaveColumns) {
-  const optics::Prediction prediction = airy_prediction();
-  const std::vector<FullWavePattern> runs = full_wave_runs();
-  PatternComparison comparison = pattern_comparison(prediction, false);
-  comparison.full_wave = runs;
-  std::ostringstream out;
-  write_pattern_csv(out, comparison);
-  std::vector<std::string> rows;
-  std::istringstream in(out.str());
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  const std::vector<std::string> rows =
+      rows_of(compared_with_runs(airy_prediction(), full_wave_runs()));
   ASSERT_EQ(rows.size(), 1u + 721u);
   EXPECT_EQ(rows[0],
             "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
@@ -98,7 +95,6 @@ TEST(PatternCsvWriter, TheObliqueLensLast) {
   }
 }
 
-// Gains below the floor, and not-a-number anywhere, never become text.
 // With the lens of oblique steps and full-wave runs, the three predicted
 // lenses' columns come first and the runs' after them, each run's at the
 // row's angle.
@@ -107,13 +103,7 @@ TEST(PatternCsvWriter, TheObliqueLensBeforeTheFullWaveRuns) {
   prediction.oblique_step = airy_performance(38.5);
   std::vector<FullWavePattern> runs = full_wave_runs();
   runs[1].subject = FullWaveSubject::kObliqueStep;
-  PatternComparison comparison = pattern_comparison(prediction, false);
-  comparison.full_wave = runs;
-  std::ostringstream out;
-  write_pattern_csv(out, comparison);
-  std::vector<std::string> rows;
-  std::istringstream in(out.str());
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  const std::vector<std::string> rows = rows_of(compared_with_runs(prediction, runs));
   ASSERT_EQ(rows.size(), 1u + 721u);
   EXPECT_EQ(rows[0],
             "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
@@ -126,6 +116,7 @@ TEST(PatternCsvWriter, TheObliqueLensBeforeTheFullWaveRuns) {
   EXPECT_EQ(rows[362], predicted[362] + ",,,,");
 }
 
+// Gains below the floor, and not-a-number anywhere, never become text.
 TEST(PatternCsvWriter, FloorAndNotANumber) {
   optics::Prediction prediction = airy_prediction();
   prediction.designed.h_plane.gain_dbi[3] = -250.0;

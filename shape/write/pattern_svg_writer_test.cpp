@@ -18,23 +18,19 @@
 #include <vector>
 
 #include "shape/write/pattern_writers_fixture.h"
+#include "shape/write/svg_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {
 
-std::string plot_of(const optics::Prediction& prediction, bool corrected_first = false) {
+std::string plot_of(const PatternComparison& comparison) {
   std::ostringstream out;
-  write_pattern_svg(out, pattern_comparison(prediction, corrected_first));
+  write_pattern_svg(out, comparison);
   return out.str();
 }
 
-std::string attribute(const std::string& svg, const std::string& name, std::size_t from) {
-  const std::size_t start = svg.find(" " + name + "=\"", from) + name.size() + 3;
-  return svg.substr(start, svg.find('"', start) - start);
-}
-
-double number(const std::string& svg, const std::string& name, std::size_t from) {
-  return std::atof(attribute(svg, name, from).c_str());
+std::string plot_of(const optics::Prediction& prediction, bool corrected_first = false) {
+  return plot_of(pattern_comparison(prediction, corrected_first));
 }
 
 struct Point {
@@ -47,6 +43,18 @@ struct Cut {
   bool dashed;
   std::vector<Point> points;
 };
+
+// Each line's dash pattern in the order drawn, empty for a solid line.
+std::vector<std::string> dashes_of(const std::string& svg) {
+  std::vector<std::string> dashes;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    const std::string element = svg.substr(at, svg.find("/>", at) - at);
+    const std::size_t dash = element.find("stroke-dasharray=\"");
+    dashes.push_back(dash == std::string::npos ? "" : attribute(element, "stroke-dasharray", 0));
+  }
+  return dashes;
+}
 
 std::vector<Cut> cuts_of(const std::string& svg) {
   std::vector<Cut> cuts;
@@ -65,10 +73,6 @@ std::vector<Cut> cuts_of(const std::string& svg) {
     cuts.push_back(cut);
   }
   return cuts;
-}
-
-bool has_text(const std::string& svg, const std::string& text) {
-  return svg.find(">" + text + "</text>") != std::string::npos;
 }
 
 TEST(PatternSvgWriter, RootSizeAndLabels) {
@@ -110,11 +114,7 @@ TEST(PatternSvgWriter, AnglesToTenBeamwidthsAndFiftyDecibels) {
 
 TEST(PatternSvgWriter, CutsOnTheAxes) {
   const std::string svg = plot_of(airy_prediction());
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double left = number(svg, "x", frame);
-  const double top = number(svg, "y", frame);
-  const double width = number(svg, "width", frame);
-  const double height = number(svg, "height", frame);
+  const auto [left, top, width, height] = plot_frame(svg);
   const std::vector<Cut> cuts = cuts_of(svg);
   ASSERT_EQ(cuts.size(), 4u);
   // The reference first, dashed, so that the lens's own lines lie on top.
@@ -149,8 +149,7 @@ TEST(PatternSvgWriter, GainsBelowTheAxisAndBeyondTheEdgeAreDrawnOnIt) {
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   const std::vector<Cut> cuts = cuts_of(svg);
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  const double bottom = plot_frame(svg).bottom();
   EXPECT_NEAR(cuts[2].points[4].y, bottom, 0.006);
   // 20.5 degrees, ticks of 5: 25 again, the grid's point at 25 on the edge.
   EXPECT_EQ(cuts[2].points.size(), 101u);
@@ -166,11 +165,11 @@ TEST(PatternSvgWriter, HalfPowerAndSidelobeMarks) {
   EXPECT_TRUE(has_text(svg, "First sidelobe: E -17.6 dB, H -20.0 dB"));
   // The marks are the lens's: -3 dB under its 38 dBi, at 35 dBi, the
   // sidelobes at 20.43 and 18 dBi; the frame spans 60 dB.
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double top = number(svg, "y", frame);
-  const double db = number(svg, "height", frame) / 60.0;
-  const double left = number(svg, "x", frame);
-  const double degree = number(svg, "width", frame) / 25.0;
+  const PlotFrame frame = plot_frame(svg);
+  const double top = frame.top;
+  const double db = frame.height / 60.0;
+  const double left = frame.left;
+  const double degree = frame.width / 25.0;
   std::vector<std::pair<std::string, double>> levels;
   std::vector<std::pair<std::string, double>> ticks;
   for (std::size_t at = svg.find("<line"); at != std::string::npos;
@@ -213,25 +212,14 @@ TEST(PatternSvgWriter, CorrectedLensFirst) {
 // those three rows.
 TEST(PatternSvgWriter, FullWaveCurvesLegendAndCaption) {
   const optics::Prediction prediction = airy_prediction();
-  const std::vector<FullWavePattern> runs = full_wave_runs();
-  PatternComparison comparison = pattern_comparison(prediction, false);
-  comparison.full_wave = runs;
-  std::ostringstream out;
-  write_pattern_svg(out, comparison);
-  const std::string svg = out.str();
+  const std::string svg = plot_of(compared_with_runs(prediction, full_wave_runs()));
   const std::size_t root = svg.find("<svg");
   EXPECT_EQ(number(svg, "height", root), kPatternHeight + 3 * 18.0);
   EXPECT_EQ(attribute(svg, "viewBox", root), "0 0 760.00 634.00");
   const std::vector<Cut> cuts = cuts_of(svg);
   ASSERT_EQ(cuts.size(), 8u);
   const std::vector<Cut> predicted_only = cuts_of(plot_of(prediction));
-  std::vector<std::string> dashes;
-  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
-       at = svg.find("<polyline", at + 1)) {
-    const std::string element = svg.substr(at, svg.find("/>", at) - at);
-    const std::size_t dash = element.find("stroke-dasharray=\"");
-    dashes.push_back(dash == std::string::npos ? "" : attribute(element, "stroke-dasharray", 0));
-  }
+  const std::vector<std::string> dashes = dashes_of(svg);
   EXPECT_EQ(dashes,
             (std::vector<std::string>{"8 4", "8 4", "", "", "1 3", "1 3", "7 3 1 3", "7 3 1 3"}));
   // The prediction's curves stay as they were, and the first run's E cut
@@ -265,8 +253,7 @@ TEST(PatternSvgWriter, CoincidingCutsKeepTheirMarkers) {
   prediction.designed.h_plane = prediction.designed.e_plane;
   prediction.ideal_step.h_plane = prediction.designed.e_plane;
   const std::string svg = plot_of(prediction);
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  const double bottom = plot_frame(svg).bottom();
   struct Marker {
     std::string shape;
     std::string colour;
@@ -335,8 +322,7 @@ TEST(PatternSvgWriter, TheObliqueLensThird) {
   EXPECT_TRUE(cuts[2].dashed && cuts[3].dashed);
   EXPECT_FALSE(cuts[4].dashed || cuts[5].dashed);
   // All six cuts coincide; no two of their markers in the plot share a place.
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  const double bottom = plot_frame(svg).bottom();
   std::vector<double> places;
   for (const char* shape : {"<circle", "<rect"}) {
     for (std::size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) {
@@ -372,18 +358,8 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
   prediction.oblique_step = airy_performance(38.5);
   std::vector<FullWavePattern> runs = full_wave_runs();
   runs[1].subject = FullWaveSubject::kObliqueStep;
-  PatternComparison comparison = pattern_comparison(prediction, false);
-  comparison.full_wave = runs;
-  std::ostringstream out;
-  write_pattern_svg(out, comparison);
-  const std::string svg = out.str();
-  std::vector<std::string> dashes;
-  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
-       at = svg.find("<polyline", at + 1)) {
-    const std::string element = svg.substr(at, svg.find("/>", at) - at);
-    const std::size_t dash = element.find("stroke-dasharray=\"");
-    dashes.push_back(dash == std::string::npos ? "" : attribute(element, "stroke-dasharray", 0));
-  }
+  const std::string svg = plot_of(compared_with_runs(prediction, runs));
+  const std::vector<std::string> dashes = dashes_of(svg);
   EXPECT_EQ(dashes, (std::vector<std::string>{"6 3 1.5 3 1.5 3", "6 3 1.5 3 1.5 3", "8 4", "8 4",
                                               "", "", "1 3", "1 3", "7 3 1 3", "7 3 1 3"}));
   std::vector<std::size_t> legend;
@@ -402,8 +378,7 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
                        "steps 38.00 dBi (30 cells per wavelength)"));
   // Each marker's kind (shape, fill) and its place along the angle axis,
   // in the legend's samples: one sample per line and plane.
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  const double bottom = plot_frame(svg).bottom();
   std::map<std::string, std::vector<double>> places;
   for (const char* shape : {"<circle", "<rect"}) {
     for (std::size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) {
@@ -430,11 +405,11 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
 // Every text lies outside the plot's frame, where no cut runs.
 TEST(PatternSvgWriter, NoTextInsideThePlot) {
   const std::string svg = plot_of(airy_prediction());
-  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
-  const double left = number(svg, "x", frame);
-  const double top = number(svg, "y", frame);
-  const double right = left + number(svg, "width", frame);
-  const double bottom = top + number(svg, "height", frame);
+  const PlotFrame frame = plot_frame(svg);
+  const double left = frame.left;
+  const double top = frame.top;
+  const double right = frame.right();
+  const double bottom = frame.bottom();
   int texts = 0;
   for (std::size_t at = svg.find("<text"); at != std::string::npos;
        at = svg.find("<text", at + 1)) {

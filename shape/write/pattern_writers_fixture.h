@@ -13,10 +13,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "optics/lens_prediction.h"
 #include "shape/lens/full_wave_pattern.h"
+#include "shape/lens/pattern_comparison.h"
 
 namespace zonelens::shape {
 
@@ -81,6 +83,15 @@ inline std::vector<FullWavePattern> full_wave_runs() {
     runs.push_back(run);
   }
   return runs;
+}
+
+// The comparison of `prediction`, the designer's lens first, beside the
+// full-wave runs `runs`; it points into both.
+inline PatternComparison compared_with_runs(const optics::Prediction& prediction,
+                                            std::span<const FullWavePattern> runs) {
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  return comparison;
 }
 
 }  // namespace zonelens::shape
