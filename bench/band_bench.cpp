@@ -46,9 +46,7 @@ void BM_InfoWithBand(benchmark::State& state) {
   const std::vector<std::string> info = {base + ".tor", "--info", "--report", base + ".txt"};
   std::vector<std::string> banded = info;
   banded.insert(banded.end(), {"--band", "0.85:1.15:31"});
-  zonelens::bench::time_against_baseline(
-      state, [&] { zonelens::bench::run_shape(banded); },
-      [&] { zonelens::bench::run_shape(info); });
+  zonelens::bench::time_run_against_baseline(state, banded, info);
   state.SetLabel(design.name);
 }
 BENCHMARK(BM_InfoWithBand)

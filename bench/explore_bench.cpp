@@ -43,23 +43,10 @@ void BM_DesignAgainstInfoPrediction(benchmark::State& state) {
   const std::string base = (zonelens::bench::designer_folder(kDesigns) / "worked").string();
   const zonelens::bench::InfoLens worked = zonelens::bench::info_lens(base);
 
-  zonelens::bench::AlternatingPairs pairs;
-  std::vector<double> cpu_ratios;
-  std::vector<double> wall_ratios;
-  for (auto _ : state) {
-    const auto explore = [&] {
-      benchmark::DoNotOptimize(zonelens::explore::evaluate_design(answers, options, {}));
-    };
-    const auto info = [&] {
-      benchmark::DoNotOptimize(zonelens::optics::predict(worked.lens, worked.feed));
-    };
-    const auto [explorer, prediction] = pairs.time(explore, info);
-    state.SetIterationTime(explorer.wall);
-    cpu_ratios.push_back(explorer.cpu / prediction.cpu);
-    wall_ratios.push_back(explorer.wall / prediction.wall);
-  }
-  state.counters["cpu_ratio"] = zonelens::bench::median(cpu_ratios);
-  state.counters["wall_ratio"] = zonelens::bench::median(wall_ratios);
+  zonelens::bench::time_wall_and_cpu_ratios(
+      state,
+      [&] { benchmark::DoNotOptimize(zonelens::explore::evaluate_design(answers, options, {})); },
+      [&] { benchmark::DoNotOptimize(zonelens::optics::predict(worked.lens, worked.feed)); });
 }
 BENCHMARK(BM_DesignAgainstInfoPrediction)
     ->UseManualTime()

@@ -84,6 +84,25 @@ void time_against_baseline(benchmark::State& state, const Timed& timed, const Ba
   state.counters["ratio"] = median(ratios);
 }
 
+// `timed` against `other`, one alternating pair per iteration, `timed`
+// leading the first: the reported time is the wall time of `timed`, and
+// the counters "wall_ratio" and "cpu_ratio" are the medians of the pairs'
+// ratios of wall time and of CPU time.
+template <typename Timed, typename Other>
+void time_wall_and_cpu_ratios(benchmark::State& state, const Timed& timed, const Other& other) {
+  AlternatingPairs pairs;
+  std::vector<double> wall_ratios;
+  std::vector<double> cpu_ratios;
+  for (auto _ : state) {
+    const auto [time, other_time] = pairs.time(timed, other);
+    state.SetIterationTime(time.wall);
+    wall_ratios.push_back(time.wall / other_time.wall);
+    cpu_ratios.push_back(time.cpu / other_time.cpu);
+  }
+  state.counters["wall_ratio"] = median(wall_ratios);
+  state.counters["cpu_ratio"] = median(cpu_ratios);
+}
+
 }  // namespace zonelens::bench
 
 #endif  // ZONELENS_BENCH_PAIRED_TIMING_H_

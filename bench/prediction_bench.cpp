@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench/designer_files.h"
-#include "bench/paired_timing.h"
 #include "bench/shape_run.h"
 
 namespace {
@@ -29,9 +28,7 @@ void BM_InfoWithPrediction(benchmark::State& state) {
   const std::string base = (design_folder() / design.name).string();
   const std::vector<std::string> plain = {base + ".tor", "--info"};
   const std::vector<std::string> predicted = {base + ".tor", "--info", "--report", base + ".txt"};
-  zonelens::bench::time_against_baseline(
-      state, [&] { zonelens::bench::run_shape(predicted); },
-      [&] { zonelens::bench::run_shape(plain); });
+  zonelens::bench::time_run_against_baseline(state, predicted, plain);
   state.SetLabel(design.name);
 }
 BENCHMARK(BM_InfoWithPrediction)

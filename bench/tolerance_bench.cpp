@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
 #include "bench/designer_files.h"
 #include "bench/info_lens.h"
@@ -31,25 +30,13 @@ void BM_TolerancesAgainstPredictions(benchmark::State& state) {
   const zonelens::optics::Feed& feed = worked.feed;
   const zonelens::tolerance::SamplingPlan plan{{0.05, 0.02}, kSamples, 1};
 
-  zonelens::bench::AlternatingPairs pairs;
-  std::vector<double> wall_ratios;
-  std::vector<double> cpu_ratios;
-  for (auto _ : state) {
-    const auto sample = [&] {
-      benchmark::DoNotOptimize(zonelens::shape::run_tolerances(lens, feed, plan));
-    };
-    const auto predict = [&] {
-      for (int i = 0; i < kSamples; ++i) {
-        benchmark::DoNotOptimize(zonelens::optics::predict(lens, feed));
-      }
-    };
-    const auto [samples, predictions] = pairs.time(sample, predict);
-    state.SetIterationTime(samples.wall);
-    wall_ratios.push_back(samples.wall / predictions.wall);
-    cpu_ratios.push_back(samples.cpu / predictions.cpu);
-  }
-  state.counters["wall_ratio"] = zonelens::bench::median(wall_ratios);
-  state.counters["cpu_ratio"] = zonelens::bench::median(cpu_ratios);
+  zonelens::bench::time_wall_and_cpu_ratios(
+      state, [&] { benchmark::DoNotOptimize(zonelens::shape::run_tolerances(lens, feed, plan)); },
+      [&] {
+        for (int i = 0; i < kSamples; ++i) {
+          benchmark::DoNotOptimize(zonelens::optics::predict(lens, feed));
+        }
+      });
 }
 BENCHMARK(BM_TolerancesAgainstPredictions)
     ->UseManualTime()
