@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shape/write/band_writers_fixture.h"
+#include "shape/write/markup_reading_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
-#include "shape/write/svg_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {

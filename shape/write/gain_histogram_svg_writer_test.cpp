@@ -12,17 +12,10 @@
 
 #include "shape/lens/prediction_figures.h"
 #include "shape/text/markup_text.h"
+#include "shape/write/markup_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 TEST(GainBins, EveryGainInABinOfARoundWidth) {
   const struct {

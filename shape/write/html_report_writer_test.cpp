@@ -14,18 +14,11 @@
 
 #include "shape/read/two_zone_mesh.h"
 #include "shape/write/band_writers_fixture.h"
+#include "shape/write/markup_reading_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
 
 namespace zonelens::shape {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 // The two-zone lens of the export's documentation as a design: zone radii
 // 0, 3 and 4.5, faces 10/11.5, 10.25/11.25 and 10/11.5.

@@ -1,13 +1,22 @@
-// Reading back what the SVG writers drew, for their tests: an element's
-// attributes, a text's presence, and the frame that a plot's curves stay
-// inside (the drawing's second rectangle, after the background).
-#ifndef ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
-#define ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
+// Reading back what the SVG and HTML writers wrote, for their tests: how
+// often a piece of markup stands, an element's attributes, a text's
+// presence, and the frame that a plot's curves stay inside (the drawing's
+// second rectangle, after the background).
+#ifndef ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
+#define ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
 
 #include <cstdlib>
 #include <string>
 
 namespace zonelens::shape {
+
+inline std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 // The value of the first `name` attribute after `from`.
 inline std::string attribute(const std::string& svg, const std::string& name,
@@ -41,4 +50,4 @@ inline PlotFrame plot_frame(const std::string& svg) {
 
 }  // namespace zonelens::shape
 
-#endif  // ZONELENS_SHAPE_WRITE_SVG_READING_FIXTURE_H_
+#endif  // ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_

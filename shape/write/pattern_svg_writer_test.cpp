@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "shape/write/markup_reading_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
-#include "shape/write/svg_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shape/read/two_zone_mesh.h"
-#include "shape/write/svg_reading_fixture.h"
+#include "shape/write/markup_reading_fixture.h"
 
 namespace zonelens::shape {
 namespace {
