@@ -79,27 +79,15 @@ TEST(BandSvgWriter, NoTextInsideThePlotOrPastTheEdge) {
   for (const band::BandPrediction& band : {tent_band(), flat}) {
     const std::string svg = plot_of(band);
     const PlotFrame frame = plot_frame(svg);
-    const double left = frame.left;
-    const double top = frame.top;
-    const double right = frame.right();
-    const double bottom = frame.bottom();
-    int texts = 0;
-    for (std::size_t at = svg.find("<text"); at != std::string::npos;
-         at = svg.find("<text", at + 1)) {
-      ++texts;
-      const double x = number(svg, "x", at);
-      const double y = number(svg, "y", at);
-      const std::size_t start = svg.find('>', at) + 1;
-      const std::string text = svg.substr(start, svg.find("</text>", at) - start);
-      const bool inside = x > left && x < right && y > top + 4.0 && y < bottom + 10.0;
-      EXPECT_FALSE(inside) << text;
-      const bool anchored = svg.substr(at, start - at).find("text-anchor") != std::string::npos;
-      if (!anchored) {
-        EXPECT_LT(x + 7.2 * text.size(), kBandWidth) << text;
+    const std::vector<SvgText> texts = texts_of(svg);
+    for (const SvgText& text : texts) {
+      EXPECT_FALSE(frame.holds_text_at(text.x, text.y)) << text.text;
+      if (!text.anchored) {
+        EXPECT_LT(text.x + 7.2 * text.text.size(), kBandWidth) << text.text;
       }
-      EXPECT_LT(y, kBandHeight) << text;
+      EXPECT_LT(text.y, kBandHeight) << text.text;
     }
-    EXPECT_GT(texts, 15);
+    EXPECT_GT(texts.size(), 15u);
   }
 }
 

@@ -1,12 +1,13 @@
 // Reading back what the SVG and HTML writers wrote, for their tests: how
-// often a piece of markup stands, an element's attributes, a text's
-// presence, and the frame that a plot's curves stay inside (the drawing's
-// second rectangle, after the background).
+// often a piece of markup stands, an element's attributes, the texts, and
+// the frame that a plot's curves stay inside (the drawing's second
+// rectangle, after the background).
 #ifndef ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
 #define ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace zonelens::shape {
 
@@ -40,12 +41,38 @@ struct PlotFrame {
   double height;
   double right() const { return left + width; }
   double bottom() const { return top + height; }
+  // Whether a text at (x, y) stands inside, where curves run: a baseline
+  // within a line's height below the top is text inside.
+  bool holds_text_at(double x, double y) const {
+    return x > left && x < right() && y > top + 4.0 && y < bottom() + 10.0;
+  }
 };
 
 inline PlotFrame plot_frame(const std::string& svg) {
   const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
   return {number(svg, "x", frame), number(svg, "y", frame), number(svg, "width", frame),
           number(svg, "height", frame)};
+}
+
+// A text element: where its baseline starts, what it says, and whether it
+// names its anchor (one that does not starts at x).
+struct SvgText {
+  double x;
+  double y;
+  std::string text;
+  bool anchored;
+};
+
+inline std::vector<SvgText> texts_of(const std::string& svg) {
+  std::vector<SvgText> texts;
+  for (std::size_t at = svg.find("<text"); at != std::string::npos;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t start = svg.find('>', at) + 1;
+    texts.push_back({number(svg, "x", at), number(svg, "y", at),
+                     svg.substr(start, svg.find("</text>", at) - start),
+                     svg.substr(at, start - at).find("text-anchor") != std::string::npos});
+  }
+  return texts;
 }
 
 }  // namespace zonelens::shape

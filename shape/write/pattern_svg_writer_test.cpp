@@ -406,21 +406,11 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
 TEST(PatternSvgWriter, NoTextInsideThePlot) {
   const std::string svg = plot_of(airy_prediction());
   const PlotFrame frame = plot_frame(svg);
-  const double left = frame.left;
-  const double top = frame.top;
-  const double right = frame.right();
-  const double bottom = frame.bottom();
-  int texts = 0;
-  for (std::size_t at = svg.find("<text"); at != std::string::npos;
-       at = svg.find("<text", at + 1)) {
-    ++texts;
-    const double x = number(svg, "x", at);
-    const double y = number(svg, "y", at);
-    // A baseline within a line's height below the top is text inside.
-    const bool inside = x > left && x < right && y > top + 4.0 && y < bottom + 10.0;
-    EXPECT_FALSE(inside) << svg.substr(at, svg.find("</text>", at) - at);
+  const std::vector<SvgText> texts = texts_of(svg);
+  for (const SvgText& text : texts) {
+    EXPECT_FALSE(frame.holds_text_at(text.x, text.y)) << text.text;
   }
-  EXPECT_GT(texts, 20);
+  EXPECT_GT(texts.size(), 20u);
 }
 
 }  // namespace
