@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "shape/lens/figure_decimals.h"
-#include "shape/lens/prediction_figures.h"
+#include "shape/lens/figure_rows.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
@@ -15,22 +15,18 @@ std::string bandwidth_text(const std::optional<double>& width) {
 
 std::vector<Figure> band_info_figures(const band::BandPrediction& prediction,
                                       bool corrected_first) {
-  struct Lens {
-    std::string_view name;
-    band::BandFigures figures;
-  };
-  const Lens designed{kDesignedStepsName,
-                      band::band_figures(prediction.frequencies, prediction.designed)};
-  const Lens ideal{kIdealStepsName,
-                   band::band_figures(prediction.frequencies, prediction.ideal_step)};
-  const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
+  const band::BandFigures designed =
+      band::band_figures(prediction.frequencies, prediction.designed);
+  const band::BandFigures ideal = band::band_figures(prediction.frequencies, prediction.ideal_step);
+  const std::vector<NamedLens<band::BandFigures>> lenses =
+      lenses_in_order(designed, ideal, corrected_first);
   std::vector<Figure> figures;
   // Each figure for both lenses, one line after the other: `value_of`
   // gives its value and its unit.
   auto pair = [&](std::string_view what, auto value_of) {
-    for (const Lens& lens : lenses) {
-      const auto [value, unit] = value_of(lens.figures);
-      figures.push_back({std::string(what) + " (" + std::string(lens.name) + ")", value, unit});
+    for (const NamedLens<band::BandFigures>& lens : lenses) {
+      const auto [value, unit] = value_of(*lens.source);
+      figures.push_back({row_label(what, lens), value, unit});
     }
   };
   using Figures = band::BandFigures;

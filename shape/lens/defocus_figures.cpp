@@ -3,29 +3,23 @@
 #include <string>
 
 #include "shape/lens/figure_decimals.h"
-#include "shape/lens/prediction_figures.h"
+#include "shape/lens/figure_rows.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
 
 std::vector<Figure> defocus_figures(const feed_position::BestFoci& best, std::string_view unit,
                                     bool corrected_first) {
-  struct Lens {
-    std::string_view name;
-    const feed_position::BestFocus* focus;
-  };
-  const Lens designed{kDesignedStepsName, &best.designed};
-  const Lens ideal{kIdealStepsName, &best.ideal_step};
-  const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
+  using feed_position::BestFocus;
+  const std::vector<NamedLens<BestFocus>> lenses =
+      lenses_in_order(best.designed, best.ideal_step, corrected_first);
   std::vector<Figure> figures;
-  for (const Lens& lens : lenses) {
-    figures.push_back({"Best feed offset (" + std::string(lens.name) + ")",
-                       length_text(lens.focus->offset), std::string(unit)});
-  }
-  for (const Lens& lens : lenses) {
-    figures.push_back({"Gain at best feed offset (" + std::string(lens.name) + ")",
-                       fixed_text(lens.focus->gain_dbi, kDecibelDecimals), "dBi"});
-  }
+  add_rows(
+      figures, lenses, "Best feed offset",
+      [](const BestFocus& focus) { return length_text(focus.offset); }, unit);
+  add_rows(
+      figures, lenses, "Gain at best feed offset",
+      [](const BestFocus& focus) { return fixed_text(focus.gain_dbi, kDecibelDecimals); }, "dBi");
   return figures;
 }
 

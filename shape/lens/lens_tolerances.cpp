@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "shape/lens/figure_decimals.h"
-#include "shape/lens/prediction_figures.h"
+#include "shape/lens/figure_rows.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
@@ -54,18 +54,10 @@ std::vector<Figure> tolerance_figures(const ToleranceRun& run, std::string_view 
       {"Tolerance samples", std::to_string(plan.samples), ""},
       {"Tolerance seed", std::to_string(plan.seed), ""},
   };
-  struct Rule {
-    std::string_view name;
-    const tolerance::GainStatistics* statistics;
-  };
-  const Rule designed{kDesignedStepsName, &run.designed};
-  const Rule ideal{kIdealStepsName, &run.ideal_step};
-  const Rule rules[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
+  const std::vector<NamedLens<tolerance::GainStatistics>> rules =
+      lenses_in_order(run.designed, run.ideal_step, corrected_first);
   auto pair = [&](std::string_view what, auto value_of, std::string_view figure_unit) {
-    for (const Rule& rule : rules) {
-      figures.push_back({std::string(what) + " (" + std::string(rule.name) + ")",
-                         value_of(*rule.statistics), std::string(figure_unit)});
-    }
+    add_rows(figures, rules, what, value_of, figure_unit);
   };
   using Statistics = tolerance::GainStatistics;
   auto decibels = [](double value) { return fixed_text(value, kDecibelDecimals); };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shape/lens/figure_decimals.h"
+#include "shape/lens/figure_rows.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
@@ -39,21 +40,12 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
       figures.push_back({"Feed", "tabulated pattern", ""});
       break;
   }
-  struct Lens {
-    std::string_view name;
-    const optics::LensPerformance* performance;
-  };
-  const Lens designed{kDesignedStepsName, &prediction.designed};
-  const Lens ideal{kIdealStepsName, &prediction.ideal_step};
-  std::vector<Lens> lenses = {corrected_first ? ideal : designed,
-                              corrected_first ? designed : ideal};
+  std::vector<NamedLens<optics::LensPerformance>> lenses =
+      lenses_in_order(prediction.designed, prediction.ideal_step, corrected_first);
   if (prediction.oblique_step) lenses.push_back({kObliqueStepsName, &*prediction.oblique_step});
   // Each figure for every lens, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {
-    for (const Lens& lens : lenses) {
-      figures.push_back({std::string(what) + " (" + std::string(lens.name) + ")",
-                         value_of(*lens.performance), std::string(unit)});
-    }
+    add_rows(figures, lenses, what, value_of, unit);
   };
   using Performance = optics::LensPerformance;
   pair(
