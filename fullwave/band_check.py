@@ -37,11 +37,7 @@ def read_rows(path):
 def main():
     arguments = fullwave_runs.check_arguments(__doc__)
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = os.path.abspath(arguments.work)
-    designer = os.path.abspath(arguments.designer)
-    shape = os.path.abspath(arguments.shape)
-    fullwave_runs.design_lens(designer, os.path.join(here, "small_lens.ans"), work, "small")
+    work, shape = fullwave_runs.design_small_lens(arguments)
     script = fullwave_runs.write_script(shape, work, "small", "designer")
     band = fullwave_runs.ScriptRun(work, script, "small-band", RESOLUTION,
                                    options=["--band", BAND])

@@ -63,11 +63,7 @@ def meep_processes(temporaries):
 def main():
     arguments = fullwave_runs.check_arguments(__doc__)
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = os.path.abspath(arguments.work)
-    shape = os.path.abspath(arguments.shape)
-    fullwave_runs.design_lens(os.path.abspath(arguments.designer),
-                              os.path.join(here, "small_lens.ans"), work, "small")
+    work, shape = fullwave_runs.design_small_lens(arguments)
     temporaries = os.path.join(work, "tmp")
     os.makedirs(temporaries, exist_ok=True)
     environment = dict(os.environ, TMPDIR=temporaries)

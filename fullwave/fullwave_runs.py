@@ -57,6 +57,17 @@ def design_lens(designer, answers_path, directory, name):
             raise RunFailed("the designer wrote no %s%s" % (name, suffix))
 
 
+def design_small_lens(arguments):
+    """Designs the small lens of small_lens.ans as small.txt and small.tor in
+    the check's work folder; returns that folder and zonelens-shape, both as
+    absolute paths."""
+    work = os.path.abspath(arguments.work)
+    here = os.path.dirname(os.path.abspath(__file__))
+    design_lens(os.path.abspath(arguments.designer), os.path.join(here, "small_lens.ans"), work,
+                "small")
+    return work, os.path.abspath(arguments.shape)
+
+
 def write_script(shape, directory, name, rule, options=()):
     """Writes NAME-RULE.py, the meep script of the lens under step rule RULE,
     with zonelens-shape's `options` besides (a --loss-tangent for its

@@ -36,12 +36,7 @@ PREDICTION_TOLERANCE_DB = 1.5
 def main():
     arguments = fullwave_runs.check_arguments(__doc__)
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = os.path.abspath(arguments.work)
-    designer = os.path.abspath(arguments.designer)
-    shape = os.path.abspath(arguments.shape)
-    fullwave_runs.design_lens(designer, os.path.join(here, "small_lens.ans"), work,
-                              "small")
+    work, shape = fullwave_runs.design_small_lens(arguments)
     scripts = {rule: fullwave_runs.write_script(shape, work, "small", rule)
                for rule in fullwave_runs.STEP_RULES}
     runs = {rule: fullwave_runs.ScriptRun(work, scripts[rule], "small-" + rule, RESOLUTION)

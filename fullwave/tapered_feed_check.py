@@ -59,11 +59,7 @@ def read_table(path):
 def main():
     arguments = fullwave_runs.check_arguments(__doc__)
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = os.path.abspath(arguments.work)
-    shape = os.path.abspath(arguments.shape)
-    fullwave_runs.design_lens(os.path.abspath(arguments.designer),
-                              os.path.join(here, "small_lens.ans"), work, "small")
+    work, shape = fullwave_runs.design_small_lens(arguments)
     script = fullwave_runs.write_script(shape, work, "small", "designer")
     runs = {offset: fullwave_runs.ScriptRun(work, script, "tapered-feed-grid%g" % offset,
                                             RESOLUTION, feed_only=True, grid_offset=offset,
