@@ -1381,7 +1381,25 @@ TEST_F(ShapeProgram, ObliqueSteps) {
              "oblique.tor", "--corrected-report", "oblique.txt", "--pattern-csv", "oblique.csv",
              "--pattern", "oblique.svg", "--html", "oblique.html"});
   ASSERT_EQ(oblique.exit_status, 0) << oblique.err;
-  EXPECT_EQ(oblique.err, plain.err);
+  // The same warnings, the uncertainty's listing the third lens too.
+  std::string warned = plain.err;
+  const std::string two_lenses = " dB (designer's steps) and ";
+  const std::size_t listed = warned.find(two_lenses);
+  ASSERT_NE(listed, std::string::npos) << plain.err;
+  warned.replace(listed, two_lenses.size(), " dB (designer's steps), ");
+  const std::string ideal = " dB (lambda/P steps)";
+  const std::size_t ideal_at = warned.find(ideal, listed);
+  ASSERT_NE(ideal_at, std::string::npos) << plain.err;
+  // The value as --info prints it, two decimals.
+  const std::string label = "Predicted gain uncertainty (oblique lambda/P steps):";
+  const std::size_t label_at = oblique.out.find(label);
+  ASSERT_NE(label_at, std::string::npos) << oblique.out;
+  const std::size_t value_at = oblique.out.find_first_not_of(' ', label_at + label.size());
+  const std::string oblique_uncertainty =
+      oblique.out.substr(value_at, oblique.out.find(' ', value_at) - value_at);
+  warned.insert(ideal_at + ideal.size(),
+                " and " + oblique_uncertainty + " dB (oblique lambda/P steps)");
+  EXPECT_EQ(oblique.err, warned);
   // The thinnest zone keeps the minimum thickness; the thickest is thinner
   // than the plate of steps of lambda/P at normal incidence, 1.7566.
   EXPECT_NEAR(number_after(oblique.out, "Minimum axial thickness:"), 0.5, 1e-4);
