@@ -146,11 +146,15 @@ double walked_radius(double theta, double n, double feed_z, double z) {
 // walk through a corner of an aperture-side step beyond it: there a ray's
 // path changes from one face or wall to the next, and its phase and slab
 // jump, which a quadrature rule must not straddle.
+// The corners lie no higher than `top`; past the first that these rays
+// cannot reach at that height, none is reached.
 std::vector<double> corner_angles(double theta_from, double theta_to, double n,
-                                  const std::vector<ZoneRow>& zones, std::size_t entry) {
+                                  const std::vector<ZoneRow>& zones, std::size_t entry,
+                                  double top) {
   const double feed_z = zones[entry].feed_z;
+  const double reach = walked_radius(theta_to, n, feed_z, top);
   std::vector<double> angles;
-  for (std::size_t j = entry; j + 2 < zones.size(); ++j) {
+  for (std::size_t j = entry; j + 2 < zones.size() && zones[j + 1].radius < reach; ++j) {
     for (const double z : {zones[j].aperture_z, zones[j + 1].aperture_z}) {
       const double corner = zones[j + 1].radius;
       double inside = theta_from;
@@ -359,7 +363,7 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
     }
     // The zone's rays in spans between the corners they walk through.
     std::vector<double> ends;
-    if (crossed) ends = corner_angles(theta_from, theta_to, n, zones, i);
+    if (crossed) ends = corner_angles(theta_from, theta_to, n, zones, i, traced.plane_z);
     ends.push_back(side);
     ends.push_back(theta_to);
     std::sort(ends.begin(), ends.end());
