@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The full-wave corpus (`make corpus`): the lenses of LENSES, across the
-design space, each under both step rules and with both of the meep script's
-feeds, run in meep at 30 cells per wavelength at two placements against the
-grid; the ground truth against which zonelens-shape's physical-optics
-prediction is measured. docs/fullwave-corpus.md tells what it spans and how
+design space, each under both step rules (and those of OBLIQUE_LENSES under
+the oblique rule as well) and with both of the meep script's feeds, run in
+meep at 30 cells per wavelength at two placements against the grid; the
+ground truth against which zonelens-shape's physical-optics prediction is
+measured. docs/fullwave-corpus.md tells what it spans and how
 it is made.
 
 - The runs go side by side, one process each (--jobs, by default one per
@@ -21,8 +22,12 @@ it is made.
   runs have ended: the forward gain and the -3 dB widths, optics minus
   full-wave, per lens, step rule and feed, with the rms and the worst.
 
+- --compare-steps prints, for the lenses that also run under the oblique
+  step rule, the full-wave gain of each step rule and the differences
+  between them, measured and predicted, as a Markdown table.
+
     corpus.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR [--jobs N]
-              [--list | --csv-only | --compare]
+              [--list | --csv-only | --compare | --compare-steps]
 
 Exit status 0 when every run ended well (or the listing, table or
 comparison was made), 1 otherwise.
@@ -178,6 +183,35 @@ LENSES = [
     Lens(2.55, 10, 30, 3, 1, 0.25),
 ]
 
+# The lenses run under the oblique step rule as well, against the two
+# others: P 8 lenses stepped on the feed face alone (where the designer's
+# step of (P - 1)/P of the exact one and the exact step itself gain alike
+# in full-wave), P 4 lenses stepped on the feed face alone, lenses stepped
+# on the aperture face alone and lenses stepped on both faces, from F/D 0.5
+# to 1.5, the worked example among them.
+OBLIQUE_LENSES = [
+    Lens(2.55, 8, 16, 8, 1, 0.5),
+    Lens(2.7, 4, 12, 8, 1, 0.5),
+    Lens(3.0, 6, 9, 8, 1, 0.25),
+    Lens(4.0, 6, 18, 8, 1, 1.0),
+    Lens(2.7, 8, 8, 4, 1, 0.5),
+    Lens(2.7, 8, 16, 4, 1, 0.5),
+    Lens(2.7, 6, 6, 8, 0, 0.5),
+    Lens(2.7, 8, 8, 4, 0, 0.5),
+    Lens(2.7, 8, 8, 8, 0.5, 0.5),
+    Lens(2.7, 8, 8, 4, 0.5, 0.5),
+    Lens(2.7, 8, 16, 8, 0.5, 0.5),
+    Lens(2.7, 8, 16, 4, 0.5, 0.5),
+    Lens(2.55, 15, 30, 4, 0.5, 0.5),
+]
+
+
+def step_rules(lens):
+    """The step rules that `lens` runs under."""
+    rules = list(fullwave_runs.STEP_RULES)
+    return rules + [fullwave_runs.OBLIQUE_RULE] if lens in OBLIQUE_LENSES else rules
+
+
 # The figures of a run, as fullwave_runs reads them, and their columns.
 FIGURES = (("gain", "gain_dbi"), ("E width", "e_width_deg"), ("H width", "h_width_deg"),
            ("E sidelobe", "e_sidelobe_db"), ("H sidelobe", "h_sidelobe_db"))
@@ -226,7 +260,7 @@ def corpus_runs(results=RESULTS):
     """Every run of the corpus, the tapered feed alone included."""
     runs = []
     for lens in LENSES:
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             for offset in GRID_OFFSETS:
                 for feed in FEEDS:
                     runs.append(Run(lens, rule, feed, offset, results=results))
@@ -294,7 +328,7 @@ def prepare_designs(designer, shape, work, lenses):
                 name, lens.permittivity, lens.radius, lens.feed_distance, lens.phase_steps,
                 lens.feed_share, lens.min_thickness, name))
         fullwave_runs.design_lens(designer, answers, directory, name)
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             fullwave_runs.write_script(shape, directory, name, rule)
 
 
@@ -439,7 +473,7 @@ def write_table(results):
     writer.writerow(columns)
     for lens in LENSES:
         name = lens_name(lens)
-        for rule in fullwave_runs.STEP_RULES:
+        for rule in step_rules(lens):
             for feed in FEEDS:
                 runs = [stored.get((name, rule, feed, o, False)) for o in GRID_OFFSETS]
                 if not any(runs):
@@ -558,6 +592,64 @@ def signed(value):
     return "-" if value is None else "%+.2f" % value
 
 
+def predicted_gains(arguments, lens, feed):
+    """The predicted forward gain of each step rule's lens for `feed`: the
+    dipole, or for the tapered feed the mean of the predictions for each
+    rule's feed tables as measured at the two placements."""
+    name = lens_name(lens)
+    directory = os.path.join(arguments.work, name)
+    if not os.path.exists(os.path.join(directory, name + ".tor")):
+        prepare_designs(arguments.designer, arguments.shape, arguments.work, [lens])
+    rules = step_rules(lens)
+    oblique = fullwave_runs.OBLIQUE_RULE in rules
+    if feed == "dipole":
+        predicted = fullwave_runs.physical_optics(arguments.shape, directory, name,
+                                                  oblique=oblique)
+        return {rule: predicted[rule]["gain"] for rule in rules}
+    gains = {}
+    for rule in rules:
+        tables = [feed_table_path(arguments.results, name, rule, o) for o in GRID_OFFSETS]
+        if not all(os.path.exists(table) for table in tables):
+            return None
+        gains[rule] = mean([fullwave_runs.physical_optics(
+            arguments.shape, directory, name, ("--feed-pattern", table), oblique)[rule]["gain"]
+            for table in tables])
+    return gains
+
+
+def compare_steps(arguments):
+    """The step rules against one another on the lenses of OBLIQUE_LENSES
+    whose runs have ended: for each feed, the full-wave forward gain of the
+    designer's, the exact and the oblique steps (the mean of the two grid
+    offsets), the oblique and the designer's steps less the exact, with each
+    placement's oblique less exact, and the same differences predicted; as
+    a Markdown table."""
+    stored = stored_results(arguments.results)
+    rules = list(fullwave_runs.EVERY_STEP_RULE)
+    print("| lens | feed | designer | exact | oblique | oblique - exact (grid 0, 0.5) "
+          "| designer - exact | predicted oblique - exact | predicted designer - exact |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for lens in OBLIQUE_LENSES:
+        name = lens_name(lens)
+        for feed in FEEDS:
+            runs = {rule: [stored.get((name, rule, feed, o, False)) for o in GRID_OFFSETS]
+                    for rule in rules}
+            if not all(all(each) for each in runs.values()):
+                continue
+            gain = {rule: [run["figures"]["gain"] for run in each] for rule, each in runs.items()}
+            measured = {rule: mean(values) for rule, values in gain.items()}
+            placements = ", ".join("%+.2f" % (o - e) for o, e in zip(gain["oblique"],
+                                                                     gain["exact"]))
+            predicted = predicted_gains(arguments, lens, feed)
+            print("| %s | %s | %.2f | %.2f | %.2f | %+.2f (%s) | %+.2f | %s | %s |" % (
+                name, feed, measured["designer"], measured["exact"], measured["oblique"],
+                measured["oblique"] - measured["exact"], placements,
+                measured["designer"] - measured["exact"],
+                signed(predicted and predicted["oblique"] - predicted["exact"]),
+                signed(predicted and predicted["designer"] - predicted["exact"])))
+    return 0
+
+
 def list_runs(runs, results):
     """The lens table with each lens's runs: how many are left and their
     estimated processor hours, and the processor time of those that ended
@@ -605,6 +697,8 @@ def main():
                       help="rebuild corpus.csv from the stored runs, and run nothing")
     what.add_argument("--compare", action="store_true",
                       help="physical optics against full-wave for the lenses that have ended")
+    what.add_argument("--compare-steps", action="store_true",
+                      help="the step rules against one another on the oblique rule's lenses")
     arguments = parser.parse_args()
     if arguments.jobs < 1:
         parser.error("--jobs needs at least 1")
@@ -620,6 +714,8 @@ def main():
         return 0
     if arguments.compare:
         return compare(arguments)
+    if arguments.compare_steps:
+        return compare_steps(arguments)
     hold_results(arguments.results)
     prepare_designs(arguments.designer, arguments.shape, arguments.work, LENSES)
     return 1 if run_corpus(arguments, runs) else 0

@@ -66,7 +66,10 @@ class CorpusTable(unittest.TestCase):
 
     def test_every_run_has_files_of_its_own(self):
         runs = list(self.runs.values())
-        self.assertEqual(len(runs), 12 * len(corpus.LENSES))
+        # Six runs per lens and step rule, the oblique rule's on its lenses alone.
+        self.assertEqual(len(runs), 12 * len(corpus.LENSES) + 6 * len(corpus.OBLIQUE_LENSES))
+        self.assertEqual(len([run for run in runs if run.rule == "oblique"]),
+                         6 * len(corpus.OBLIQUE_LENSES))
         self.assertEqual(len({run.result_path for run in runs}), len(runs))
         self.assertEqual(len({run.pattern_path for run in runs}), len(runs))
 
@@ -108,7 +111,21 @@ class CorpusTable(unittest.TestCase):
         self.assertEqual(self.rows(), [])
 
 
+    def test_an_oblique_run_is_a_row_of_its_own(self):
+        self.keep("designer", "dipole", 0, figures(21.5))
+        self.keep("oblique", "dipole", 0, figures(21.9))
+        rows = self.rows()
+        self.assertEqual([(row["rule"], row["gain_dbi_grid0"]) for row in rows],
+                         [("designer", "21.500"), ("oblique", "21.900")])
+
+
 class CorpusLenses(unittest.TestCase):
+    def test_the_oblique_lenses_are_corpus_lenses(self):
+        self.assertTrue(corpus.OBLIQUE_LENSES)
+        for lens in corpus.OBLIQUE_LENSES:
+            self.assertIn(lens, corpus.LENSES)
+        self.assertEqual(len(set(corpus.OBLIQUE_LENSES)), len(corpus.OBLIQUE_LENSES))
+
     def test_the_designer_designs_every_lens(self):
         names = [corpus.lens_name(lens) for lens in corpus.LENSES]
         self.assertEqual(len(set(names)), len(names))
@@ -119,6 +136,10 @@ class CorpusLenses(unittest.TestCase):
                 for rule in ("designer", "exact"):
                     self.assertTrue(os.path.exists(os.path.join(work, name, "%s-%s.py"
                                                                 % (name, rule))), name)
+            for lens in corpus.OBLIQUE_LENSES:
+                name = corpus.lens_name(lens)
+                self.assertTrue(os.path.exists(os.path.join(work, name, "%s-oblique.py" % name)),
+                                name)
 
 
 if __name__ == "__main__":

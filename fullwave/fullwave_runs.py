@@ -7,6 +7,7 @@ Used by the small-lens and tapered-feed checks of the test suite, by
 `make verify` and by the full-wave corpus (`make corpus`).
 """
 
+import argparse
 import os
 import re
 import shutil
@@ -21,8 +22,15 @@ PYTHON = "/usr/bin/python3"
 # that each delay exactly one phase step.
 STEP_RULES = {"designer": [], "exact": ["--corrected-steps"]}
 
+# The step rule that the corpus runs some of its lenses under as well: the
+# same zone radii with steps that each delay one phase step for the feed's
+# ray through their zone, whose figures --info gives with its option alone.
+OBLIQUE_RULE = "oblique"
+EVERY_STEP_RULE = dict(STEP_RULES, **{OBLIQUE_RULE: ["--oblique-steps"]})
+
 # How zonelens-shape --info names the lens of each step rule.
-INFO_NAMES = {"designer": "designer's steps", "exact": "lambda/P steps"}
+INFO_NAMES = {"designer": "designer's steps", "exact": "lambda/P steps",
+              OBLIQUE_RULE: "oblique lambda/P steps"}
 
 
 class RunFailed(Exception):
@@ -55,23 +63,25 @@ def write_script(shape, directory, name, rule, options=()):
     default)."""
     script = "%s-%s.py" % (name, rule)
     run_program([shape, name + ".tor", "--report", name + ".txt", "--meep", script] +
-                STEP_RULES[rule] + list(options), directory)
+                EVERY_STEP_RULE[rule] + list(options), directory)
     return script
 
 
-def physical_optics(shape, directory, name, feed=("--feed", "dipole")):
-    """The physical-optics prediction of both step rules' lenses for a feed
-    given by zonelens-shape's options, by default the dipole feed that the
-    meep script uses: for each rule the forward gain and its uncertainty and
+def physical_optics(shape, directory, name, feed=("--feed", "dipole"), oblique=False):
+    """The physical-optics prediction of the designer's and the exact step
+    rule's lenses (and with `oblique` the oblique rule's) for a feed given
+    by zonelens-shape's options, by default the dipole feed that the meep
+    script uses: for each rule the forward gain and its uncertainty and
     each plane's -3 dB width and first sidelobe, as --info prints them."""
-    text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed),
-                       directory)
+    text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed) +
+                       (EVERY_STEP_RULE[OBLIQUE_RULE] if oblique else []), directory)
     lines = {"gain": "Predicted gain", "gain uncertainty": "Predicted gain uncertainty",
              "E width": "-3 dB beamwidth, E plane",
              "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
              "H sidelobe": "First sidelobe, H plane"}
     predicted = {}
-    for rule, lens in INFO_NAMES.items():
+    for rule in list(STEP_RULES) + ([OBLIQUE_RULE] if oblique else []):
+        lens = INFO_NAMES[rule]
         predicted[rule] = {}
         for key, label in lines.items():
             line = re.search(r"^%s \(%s\):\s+(-?[0-9.]+) " % (re.escape(label), re.escape(lens)),
@@ -195,6 +205,19 @@ def read_figures(text, label):
         figures[plane + " width"] = None if line.group(1) == "none" else float(line.group(1).split()[0])
         figures[plane + " sidelobe"] = None if line.group(2) == "none" else float(line.group(2).split()[0])
     return figures
+
+
+def check_arguments(doc, **more):
+    """The command line of a check: the two programs and a scratch folder,
+    and each of `more`, an option named by its key with its help; the
+    description is the first paragraph of `doc`."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--designer", required=True, help="the zonelens program")
+    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
+    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
+    for name, help_text in more.items():
+        parser.add_argument("--" + name, required=True, help=help_text)
+    return parser.parse_args()
 
 
 def run_main(main):

@@ -17,7 +17,6 @@ corpus, each in a process of its own side by side.
 Exit status 0 when every check holds, 1 otherwise.
 """
 
-import argparse
 import json
 import os
 import sys
@@ -37,11 +36,7 @@ LOSS_TOLERANCE_DB = 0.15
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
-    arguments = parser.parse_args()
+    arguments = fullwave_runs.check_arguments(__doc__)
 
     work = os.path.abspath(arguments.work)
     shape = os.path.abspath(arguments.shape)

@@ -17,7 +17,6 @@ own side by side with the feed alone.
 Exit status 0 when every check holds, 1 otherwise.
 """
 
-import argparse
 import os
 import sys
 
@@ -35,11 +34,7 @@ PREDICTION_TOLERANCE_DB = 1.5
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
-    arguments = parser.parse_args()
+    arguments = fullwave_runs.check_arguments(__doc__)
 
     here = os.path.dirname(os.path.abspath(__file__))
     work = os.path.abspath(arguments.work)

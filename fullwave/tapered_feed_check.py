@@ -18,7 +18,6 @@ lens's script places it, at 30 cells per wavelength at both grid offsets.
 Exit status 0 when every check holds, 1 otherwise.
 """
 
-import argparse
 import math
 import os
 import re
@@ -58,11 +57,7 @@ def read_table(path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
-    arguments = parser.parse_args()
+    arguments = fullwave_runs.check_arguments(__doc__)
 
     here = os.path.dirname(os.path.abspath(__file__))
     work = os.path.abspath(arguments.work)

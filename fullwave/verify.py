@@ -17,7 +17,6 @@ finer resolution's mean) in forward gain under both step rules.
 Exit status 0 when every check holds, 1 otherwise.
 """
 
-import argparse
 import os
 import sys
 import time
@@ -97,12 +96,8 @@ def print_table(rule, predicted, measured, means, runs):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
-    parser.add_argument("--answers", required=True, help="the worked example's answer file")
-    arguments = parser.parse_args()
+    arguments = fullwave_runs.check_arguments(
+        __doc__, answers="the worked example's answer file")
     work = os.path.abspath(arguments.work)
     shape = os.path.abspath(arguments.shape)
 

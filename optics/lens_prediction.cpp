@@ -29,8 +29,7 @@ auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
   return radiate(illuminate(lens, feed), feed, lens.wavelength, work);
 }
 
-// The performance of `lens`, or its figures alone, with the uncertainty of
-// its gain.
+// The performance of `lens`, with the uncertainty of its gain.
 LensPerformance perform(const ZonedLens& lens, const Feed& feed,
                         std::span<const double> table_angles_deg) {
   LensPerformance result =
@@ -41,33 +40,40 @@ LensPerformance perform(const ZonedLens& lens, const Feed& feed,
   return result;
 }
 
-PerformanceFigures figures(const ZonedLens& lens, const Feed& feed) {
-  PerformanceFigures result =
-      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-        return performance_figures(aperture, field, power, lens.wavelength);
-      });
-  result.gain_uncertainty_db = gain_uncertainty_db(lens);
-  return result;
-}
-
 }  // namespace
 
 Prediction predict(const ZonedLens& lens, const Feed& feed,
-                   std::span<const double> table_angles_deg) {
+                   std::span<const double> table_angles_deg,
+                   const std::optional<ZonedLens>& oblique_step) {
   Prediction prediction;
-  // The two lenses are worked out side by side.
+  // The lenses are worked out side by side.
   const ZonedLens ideal = corrected_steps(lens);
   std::future<LensPerformance> designed =
       std::async(std::launch::async, [&] { return perform(lens, feed, table_angles_deg); });
+  std::optional<std::future<LensPerformance>> oblique;
+  if (oblique_step) {
+    oblique = std::async(std::launch::async,
+                         [&] { return perform(*oblique_step, feed, table_angles_deg); });
+  }
   prediction.ideal_step = perform(ideal, feed, table_angles_deg);
   prediction.designed = designed.get();
+  if (oblique) prediction.oblique_step = oblique->get();
   prediction.phase_step_deg = phase_step_deg(lens);
   prediction.ideal_phase_step_deg = 360.0 / lens.phase_steps;
   return prediction;
 }
 
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed) {
-  return {figures(lens, feed), figures(corrected_steps(lens), feed)};
+  return {predict_lens_figures(lens, feed), predict_lens_figures(corrected_steps(lens), feed)};
+}
+
+PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed) {
+  PerformanceFigures result =
+      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
+        return performance_figures(aperture, field, power, lens.wavelength);
+      });
+  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  return result;
 }
 
 ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength) {

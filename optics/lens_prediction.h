@@ -8,10 +8,12 @@
 // integrals, with the feed's own field outside the lens rim added.
 //
 // The prediction covers the lens as designed and the ideal-step lens with
-// the same zone radii, whose steps each delay exactly one phase step.
+// the same zone radii, whose steps each delay exactly one phase step, and
+// when asked the ideal-step lens for the feed's rays off the axis.
 #ifndef ZONELENS_OPTICS_LENS_PREDICTION_H_
 #define ZONELENS_OPTICS_LENS_PREDICTION_H_
 
+#include <optional>
 #include <span>
 
 #include "optics/aperture.h"
@@ -23,16 +25,22 @@ namespace zonelens::optics {
 
 // The prediction for a design.
 struct Prediction {
-  LensPerformance designed;     // the profile of the zone table
-  LensPerformance ideal_step;   // the same zone radii, steps delaying exactly lambda/P
+  LensPerformance designed;    // the profile of the zone table
+  LensPerformance ideal_step;  // the same zone radii, steps delaying exactly lambda/P
+  // The same zone radii, steps delaying lambda/P for the feed's rays
+  // through them (oblique_steps), when predict() is given that lens.
+  std::optional<LensPerformance> oblique_step;
   double phase_step_deg;        // the phase delay of one of the profile's thickness steps
   double ideal_phase_step_deg;  // 360/P
 };
 
 // The prediction for `lens` fed by `feed`; each lens's table holds its cuts
-// at `table_angles_deg` (degrees off the axis).
+// at `table_angles_deg` (degrees off the axis). Given `oblique_step`, the
+// lens of oblique_steps of the same design as `feed` sees it, the
+// prediction holds that lens's too.
 Prediction predict(const ZonedLens& lens, const Feed& feed,
-                   std::span<const double> table_angles_deg = {});
+                   std::span<const double> table_angles_deg = {},
+                   const std::optional<ZonedLens>& oblique_step = std::nullopt);
 
 // The figures of both lenses without their patterns.
 struct PredictedFigures {
@@ -44,6 +52,10 @@ struct PredictedFigures {
 // of the angles their searches reach, worked out on the calling thread
 // alone: for a caller that runs many predictions side by side.
 PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed);
+
+// The figures of `lens` alone, as predict_figures() gives them for the
+// lens as designed: for a caller that builds the other lens itself.
+PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed);
 
 // The forward gain and efficiency of the lens whose rays `rays` are, lit
 // by `feed` at `wavelength` with the lens's geometry as it stands: at the

@@ -430,5 +430,33 @@ TEST(LensPredictionTest, EachLensCarriesItsGainUncertainty) {
   EXPECT_NE(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
 }
 
+// The lens of oblique steps is worked out only when given, as the
+// prediction of that lens alone with its own gain uncertainty, and leaves
+// the other two as they were.
+TEST(LensPredictionTest, TheObliqueLensOnlyWhenGiven) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  const ZonedLens lens = designed_lens(kSmallLens);
+  const Feed feed{Feed::Kind::kDipole, 0.0, 0.0, {}};
+  const double angles[] = {0.0, 1.5, 30.0};
+  const Prediction plain = predict(lens, feed, angles);
+  EXPECT_FALSE(plain.oblique_step);
+  const Prediction with_oblique = predict(lens, feed, angles, oblique_steps(lens));
+  ASSERT_TRUE(with_oblique.oblique_step);
+  const Prediction oblique_alone = predict(oblique_steps(lens), feed, angles);
+  const std::pair<const LensPerformance*, const LensPerformance*> same[] = {
+      {&with_oblique.designed, &plain.designed},
+      {&with_oblique.ideal_step, &plain.ideal_step},
+      {&*with_oblique.oblique_step, &oblique_alone.designed}};
+  for (const auto& [performance, expected] : same) {
+    EXPECT_EQ(bits(performance->gain_dbi), bits(expected->gain_dbi));
+    EXPECT_EQ(bits(performance->efficiency.total), bits(expected->efficiency.total));
+    EXPECT_EQ(performance->e_plane.gain_dbi, expected->e_plane.gain_dbi);
+    EXPECT_EQ(performance->table.h_plane.gain_dbi, expected->table.h_plane.gain_dbi);
+  }
+  EXPECT_EQ(with_oblique.phase_step_deg, plain.phase_step_deg);
+  EXPECT_EQ(with_oblique.oblique_step->gain_uncertainty_db,
+            gain_uncertainty_db(oblique_steps(lens)));
+}
+
 }  // namespace
 }  // namespace zonelens::optics

@@ -52,6 +52,29 @@ double rim_angle(const ZonedLens& lens);
 // thinnest zone `min_thickness` thick.
 ZonedLens corrected_steps(const ZonedLens& lens);
 
+// The radius at which the feed's ray through row `row` of `lens` meets
+// that row's feed-side face: for a zone, the radius that halves the
+// zone's area, where a step's delay, which grows as the square of the
+// ray's slope off the axis, takes its mean over the zone; for the last
+// row, the rim.
+double zone_ray_radius(const ZonedLens& lens, std::size_t row);
+
+// The optical path, per unit of step height, that a thickness step adds
+// for a ray from the feed at `angle` (radians) off the axis: the feed
+// ratio's share of the step on the feed-side face, where it delays the
+// wave by n - cos(angle), and the rest on the aperture-side face, where
+// it delays it by sqrt(n^2 - sin^2(angle)) - cos(angle).
+double step_path_per_height(const ZonedLens& lens, double angle);
+
+// The ideal-step lens for the feed's rays off the axis: the same zone
+// radii as `lens`, each row's step the height that delays lambda/P for
+// the feed's ray through it (zone_ray_radius on its own feed-side face),
+// shared between the faces by the feed ratio as in corrected_steps; the
+// thinnest zones of every cycle share the faces of one `min_thickness`
+// slab, and zone 0's feed-side face stays at the feed distance. A feed
+// far from the lens makes it corrected_steps.
+ZonedLens oblique_steps(const ZonedLens& lens);
+
 // The phase delay (degrees) of one thickness step of the profile: the mean
 // step over the first cycle of zones.
 double phase_step_deg(const ZonedLens& lens);

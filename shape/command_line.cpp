@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "shape/lens/feed_offset.h"
@@ -97,6 +99,8 @@ void set_loss_tangent(ShapeOptions& options, std::string_view value) {
 void set_corrected_steps(ShapeOptions& options, std::string_view) {
   options.corrected_steps = true;
 }
+
+void set_oblique_steps(ShapeOptions& options, std::string_view) { options.oblique_steps = true; }
 
 // The angle steps taken: from a hundredth of a degree (18001 rows) to the
 // whole half turn (the axis and the back alone).
@@ -214,6 +218,53 @@ void set_defocus(ShapeOptions& options, std::string_view value) {
   options.defocus = feed_position::DefocusRange{range->low, range->high, range->count};
 }
 
+// A tolerance: a half-width of 0 or more.
+std::optional<double> tolerance_value(std::string_view value) {
+  const std::optional<double> tolerance = whole_number<double>(value);
+  if (!tolerance || !(*tolerance >= 0.0) || !std::isfinite(*tolerance)) return std::nullopt;
+  return tolerance;
+}
+
+void set_permittivity_tolerance(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tolerance = tolerance_value(value);
+  if (!tolerance) {
+    throw UsageError(text(kPermittivityToleranceOption) + " needs a number of 0 or more, not \"" +
+                     text(value) + "\"");
+  }
+  options.tolerance_plan.tolerances.permittivity = *tolerance;
+  options.tolerance_given = true;
+}
+
+void set_surface_tolerance(ShapeOptions& options, std::string_view value) {
+  const std::optional<double> tolerance = tolerance_value(value);
+  if (!tolerance) {
+    throw UsageError(text(kSurfaceToleranceOption) +
+                     " needs a length of 0 or more in the tor file's unit, not \"" + text(value) +
+                     "\"");
+  }
+  options.tolerance_plan.tolerances.surface = *tolerance;
+  options.tolerance_given = true;
+}
+
+void set_samples(ShapeOptions& options, std::string_view value) {
+  const std::optional<int> samples = whole_number<int>(value);
+  if (!samples || *samples < 1 || *samples > kMaxSamples) {
+    throw UsageError("--samples needs a whole number from 1 to " + std::to_string(kMaxSamples) +
+                     ", not \"" + text(value) + "\"");
+  }
+  options.tolerance_plan.samples = *samples;
+}
+
+void set_seed(ShapeOptions& options, std::string_view value) {
+  const std::optional<std::uint64_t> seed = whole_number<std::uint64_t>(value);
+  if (!seed) {
+    throw UsageError("--seed needs a whole number from 0 to " +
+                     std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" +
+                     text(value) + "\"");
+  }
+  options.tolerance_plan.seed = *seed;
+}
+
 // Whether a run with `option` reads the report given: the figures do, and
 // so does every option that needs it.
 bool reads_report(const ShapeOption& option) {
@@ -225,6 +276,13 @@ bool reads_report(const ShapeOption& option) {
 // The needs that several options share.
 const OptionNeed kReportForThePrediction{
     {"--report"}, ": the prediction takes the wavelength from the designer's report"};
+const OptionNeed kTolerance{{kPermittivityToleranceOption, kSurfaceToleranceOption},
+                            ", for the samples"};
+
+const OptionNeed kReportForTheSteps{{"--report"},
+                                    ": the steps take the wavelength from the designer's report"};
+// The outputs of a corrected lens.
+const OptionNeed kCorrectedSteps{{"--corrected-steps", "--oblique-steps"}, ""};
 
 // The column at which the help's description of an option starts; an
 // option whose name and value reach it is followed by two spaces.
@@ -288,12 +346,25 @@ std::string listing_of(const ShapeOption& option) {
 
 // Throws UsageError for the first option, in the order the needs are
 // checked, given without any of the options it needs; that at most one
-// feed is given is checked before the first feed's need.
+// step correction is given is checked first, and that at most one feed is
+// given before the first feed's need.
 void check_needs(std::span<const ShapeOption> table, const std::vector<bool>& given) {
   auto is_given = [&](std::string_view name) {
     const auto option = std::ranges::find(table, name, &ShapeOption::name);
     return option != table.end() && given[option - table.begin()];
   };
+  // Throws "give one WHAT: ..." when more than one of the options that
+  // `is_one` picks is given.
+  auto check_one_of = [&](std::string_view what, auto is_one) {
+    std::vector<std::string_view> names;
+    for (const ShapeOption& option : table) {
+      if (is_one(option)) names.push_back(option.name);
+    }
+    if (std::ranges::count_if(names, is_given) > 1) {
+      throw UsageError("give one " + text(what) + ": " + alternatives(names));
+    }
+  };
+  check_one_of("step correction", [](const ShapeOption& option) { return option.corrects_steps; });
   std::vector<const ShapeOption*> order;
   for (const bool first : {true, false}) {
     for (const ShapeOption& option : table) {
@@ -304,13 +375,7 @@ void check_needs(std::span<const ShapeOption> table, const std::vector<bool>& gi
   for (const ShapeOption* option : order) {
     if (option->chooses_feed && !feeds_checked) {
       feeds_checked = true;
-      std::vector<std::string_view> feeds;
-      for (const ShapeOption& feed : table) {
-        if (feed.chooses_feed) feeds.push_back(feed.name);
-      }
-      if (std::ranges::count_if(feeds, is_given) > 1) {
-        throw UsageError("give one feed: " + alternatives(feeds));
-      }
+      check_one_of("feed", [](const ShapeOption& feed) { return feed.chooses_feed; });
     }
     const std::vector<std::string_view>& any_of = option->needs.any_of;
     if (is_given(option->name) && !any_of.empty() && std::ranges::none_of(any_of, is_given)) {
@@ -422,22 +487,32 @@ std::span<const ShapeOption> shape_option_table() {
        .help = "with --report: every drawing, solid and geometry\n"
                "output shows the lens with steps of lambda/P",
        .synopsis_line = 7,
-       .needs = {{"--report"}, ": the steps take the wavelength from the designer's report"},
+       .needs = kReportForTheSteps,
+       .corrects_steps = true,
        .sets = set_corrected_steps},
+      {.name = "--oblique-steps",
+       .help = "with --report: as --corrected-steps, each step the\n"
+               "height that delays lambda/P for the feed's ray through\n"
+               "the middle of its zone; --info adds this lens's figures",
+       .synopsis_line = 9,
+       .needs = kReportForTheSteps,
+       .corrects_steps = true,
+       .sets = set_oblique_steps},
       {.name = "--tor",
        .value = "OUT.tor",
-       .help = "with --corrected-steps: the corrected lens's tor file",
+       .help = "with --corrected-steps or --oblique-steps: the\n"
+               "corrected lens's tor file",
        .synopsis_line = 7,
-       .needs = {{"--corrected-steps"}, ""},
+       .needs = kCorrectedSteps,
        .makes = Makes::kLensOutput,
        .sets = OutputFile::kTor},
       {.name = "--corrected-report",
        .value = "OUT.txt",
-       .help = "with --corrected-steps: the corrected\n"
-               "lens's report in the designer's report format, for\n"
-               "--report with the corrected lens's tor file",
+       .help = "with --corrected-steps or --oblique-steps: the\n"
+               "corrected lens's report in the designer's report\n"
+               "format, for --report with the corrected lens's tor file",
        .synopsis_line = 9,
-       .needs = {{"--corrected-steps"}, ""},
+       .needs = kCorrectedSteps,
        .makes = Makes::kLensOutput,
        .sets = OutputFile::kCorrectedReport},
       {.name = "--pattern",
@@ -528,6 +603,50 @@ std::span<const ShapeOption> shape_option_table() {
        .needs = {{kDefocusOption}, ""},
        .makes = Makes::kPredictionOutput,
        .sets = OutputFile::kDefocusCsv},
+      {.name = kPermittivityToleranceOption,
+       .value = "D",
+       .help = "with --report: samples of the lens as\n"
+               "it might be built, each with the permittivity off by\n"
+               "a uniform value within +-D and predicted with both\n"
+               "step rules: with --info the mean gain, its standard\n"
+               "deviation, the gain 95% of them reach and the worst;\n"
+               "with --html their histogram",
+       .synopsis_line = 13,
+       .needs = kReportForThePrediction,
+       .sets = set_permittivity_tolerance},
+      {.name = kSurfaceToleranceOption,
+       .value = "L",
+       .help = "with --report: the samples with every face of\n"
+               "every zone moved on its own by a uniform value\n"
+               "within +-L, in the tor file's unit",
+       .synopsis_line = 13,
+       .needs = kReportForThePrediction,
+       .sets = set_surface_tolerance},
+      {.name = "--samples",
+       .value = "N",
+       .help = "with a tolerance: N samples, 1 to " + std::to_string(kMaxSamples) + " (default " +
+               std::to_string(kDefaultSamples) + ")",
+       .synopsis_line = 14,
+       .needs = kTolerance,
+       .sets = set_samples},
+      {.name = "--seed",
+       .value = "S",
+       .help = "with a tolerance: the samples drawn from seed S, a\n"
+               "whole number (default " +
+               std::to_string(kDefaultSeed) +
+               "); a seed gives the same\n"
+               "samples on every machine",
+       .synopsis_line = 14,
+       .needs = kTolerance,
+       .sets = set_seed},
+      {.name = "--tolerance-csv",
+       .value = "OUT.csv",
+       .help = "with a tolerance: a table of the samples,\n"
+               "each one's permittivity and gain with both step rules",
+       .synopsis_line = 14,
+       .needs = kTolerance,
+       .makes = Makes::kPredictionOutput,
+       .sets = OutputFile::kToleranceCsv},
       {.name = "--density",
        .value = "G_PER_CM3",
        .help = "with --info: the mass for this density",

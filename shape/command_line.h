@@ -17,6 +17,7 @@
 #include "band/frequency_band.h"
 #include "feed_position/defocus_sweep.h"
 #include "shape/files/usage_error.h"
+#include "shape/lens/lens_tolerances.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/write/stl_writer.h"
 
@@ -39,7 +40,8 @@ enum class OutputFile {
   kBandCsv,
   kBandSvg,
   kHtml,
-  kDefocusCsv
+  kDefocusCsv,
+  kToleranceCsv
 };
 
 // An output file asked for: the option that names it, as messages name
@@ -83,6 +85,7 @@ struct ShapeOptions {
   double svg_axial_scale = 1.0;
   FeedOption feed = kDefaultFeed;
   bool corrected_steps = false;  // the lens with steps of lambda/P
+  bool oblique_steps = false;    // the lens with steps of lambda/P for the feed's rays
   double loss_tangent = 0.0;     // of the lens material, for the prediction and the meep script
   // The pattern table's even grid of angles, in degrees; without it the
   // table takes the prediction's own grid.
@@ -98,6 +101,10 @@ struct ShapeOptions {
   std::optional<FullWaveChoice> full_wave;
   int full_wave_processes = 1;
   int resolution = kDefaultResolution;
+  // The samples of the lens as it might be built, which the figures, the
+  // design report and the tolerance table show when a tolerance is given.
+  tolerance::SamplingPlan tolerance_plan{{}, kDefaultSamples, kDefaultSeed};
+  bool tolerance_given = false;
 
   // Whether the run makes `file`.
   bool makes(OutputFile file) const;
@@ -144,6 +151,8 @@ struct ShapeOption {
   // One of the feeds, of which a run takes one: the usage shows them as
   // alternatives.
   bool chooses_feed = false;
+  // One of the step corrections, of which a run takes at most one.
+  bool corrects_steps = false;
   // What it sets: through a setter, the path of an output file, or what
   // the command line asks for instead of a run.
   std::variant<OptionSetter, OutputFile, CommandLine::Action> sets{};

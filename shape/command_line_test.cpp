@@ -69,6 +69,35 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.svg_axial_scale, 2.5);
 }
 
+// The tolerances and what the samples are drawn from: without them a run
+// samples nothing, and the defaults hold until an option changes them.
+TEST(CommandLine, Tolerances) {
+  const ShapeOptions plain = parse({"lens.tor", "--info", "--report", "r.txt"}).options;
+  EXPECT_FALSE(plain.tolerance_given);
+  EXPECT_EQ(plain.tolerance_plan.samples, kDefaultSamples);
+  EXPECT_EQ(plain.tolerance_plan.seed, kDefaultSeed);
+
+  const ShapeOptions surface =
+      parse({"lens.tor", "--info", "--report", "r.txt", "--surface-tolerance", "0"}).options;
+  EXPECT_TRUE(surface.tolerance_given);
+  EXPECT_EQ(surface.tolerance_plan.tolerances.surface, 0.0);
+  EXPECT_EQ(surface.tolerance_plan.tolerances.permittivity, 0.0);
+
+  const ShapeOptions every =
+      parse({"lens.tor", "--report", "r.txt", "--permittivity-tolerance=0.05",
+             "--surface-tolerance", "0.02", "--samples", "17", "--seed", "18446744073709551615",
+             "--tolerance-csv", "t.csv"})
+          .options;
+  EXPECT_TRUE(every.tolerance_given);
+  EXPECT_TRUE(every.predicts);
+  EXPECT_EQ(every.tolerance_plan.tolerances.permittivity, 0.05);
+  EXPECT_EQ(every.tolerance_plan.tolerances.surface, 0.02);
+  EXPECT_EQ(every.tolerance_plan.samples, 17);
+  EXPECT_EQ(every.tolerance_plan.seed, 18446744073709551615u);
+  EXPECT_EQ(every.outputs,
+            (std::vector<OutputRequest>{{OutputFile::kToleranceCsv, "--tolerance-csv", "t.csv"}}));
+}
+
 // The outputs come in the order they are written, whatever the order of
 // the arguments; only the figures and the prediction's outputs predict.
 TEST(CommandLine, OutputsInTheTablesOrder) {
@@ -186,13 +215,54 @@ TEST(CommandLine, FeedsAndCorrectedSteps) {
     const ShapeOptions options = parse(arguments).options;
     EXPECT_EQ(options.feed, c.expected) << (c.feed.empty() ? "no feed" : c.feed.front());
     EXPECT_FALSE(options.corrected_steps);
+    EXPECT_FALSE(options.oblique_steps);
   }
   EXPECT_EQ(kDefaultFeed, TaperFeed{10.0});
   const ShapeOptions corrected =
       parse({"lens.tor", "--report", "r.txt", "--corrected-steps", "--tor", "c.tor"}).options;
   EXPECT_TRUE(corrected.corrected_steps);
+  EXPECT_FALSE(corrected.oblique_steps);
   EXPECT_EQ(corrected.outputs, (std::vector<OutputRequest>{{OutputFile::kTor, "--tor", "c.tor"}}));
   EXPECT_FALSE(corrected.info);
+  const ShapeOptions oblique = parse({"lens.tor", "--report", "r.txt", "--oblique-steps", "--tor",
+                                      "o.tor", "--corrected-report", "o.txt"})
+                                   .options;
+  EXPECT_TRUE(oblique.oblique_steps);
+  EXPECT_FALSE(oblique.corrected_steps);
+  EXPECT_EQ(oblique.outputs, (std::vector<OutputRequest>{
+                                 {OutputFile::kTor, "--tor", "o.tor"},
+                                 {OutputFile::kCorrectedReport, "--corrected-report", "o.txt"}}));
+}
+
+// One step correction at most, refused before any need, the feeds' included.
+TEST(CommandLine, OneStepCorrectionAtMost) {
+  const std::string one_correction =
+      "give one step correction: --corrected-steps or --oblique-steps";
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"lens.tor", "--report", "r", "--svg", "a", "--corrected-steps", "--oblique-steps"},
+       one_correction},
+      {{"lens.tor", "--oblique-steps", "--report", "r", "--tor", "c", "--corrected-steps"},
+       one_correction},
+      {{"lens.tor", "--svg", "a", "--oblique-steps", "--corrected-steps"}, one_correction},
+      {{"lens.tor", "--info", "--feed-q", "2", "--feed", "dipole", "--oblique-steps",
+        "--corrected-steps"},
+       one_correction},
+      {{"lens.tor", "--svg", "a", "--oblique-steps", "--oblique-steps"},
+       "--oblique-steps is given twice"},
+      {{"lens.tor", "--svg", "a", "--oblique-steps=yes"}, "--oblique-steps takes no value"},
+      {{"lens.tor", "--svg", "a", "--oblique-steps"},
+       "--oblique-steps needs --report: the steps take the wavelength from the designer's report"},
+      {{"lens.tor", "--oblique-steps", "--report", "r"},
+       "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(usage_error_of(arguments), message) << message;
+  }
+  EXPECT_EQ(usage_error_of({"lens.tor", "--report", "r", "--oblique-steps", "--corrected-report",
+                            "o.txt", "--info", "--html", "h.html"}),
+            "no error");
 }
 
 // --full-wave's runs, grid and processes, and the figures it lists beside
@@ -327,11 +397,14 @@ TEST(CommandLine, HelpText) {
       "                      [--feed-taper DB | --feed-q QE[,QH] | --feed dipole |\n"
       "                       --feed-pattern FEED.csv] [--corrected-steps] [--tor OUT.tor]\n"
       "                      [--pattern OUT.svg] [--pattern-csv OUT.csv] [--html OUT.html]\n"
-      "                      [--corrected-report OUT.txt] [--angle-step DEG]\n"
+      "                      [--oblique-steps] [--corrected-report OUT.txt] [--angle-step "
+      "DEG]\n"
       "                      [--feed-offset DZ] [--defocus LOW:HIGH[:N]] [--defocus-csv "
       "OUT.csv]\n"
       "                      [--band LOW:HIGH[:N]] [--band-csv OUT.csv] [--band-svg OUT.svg]\n"
       "                      [--full-wave LENS] [--full-wave-processes N] [--resolution N]\n"
+      "                      [--permittivity-tolerance D] [--surface-tolerance L]\n"
+      "                      [--samples N] [--seed S] [--tolerance-csv OUT.csv]\n"
       "Reads a tor file exported by zonelens and makes from it:\n"
       "  --svg OUT.svg        a to-scale SVG drawing of the lens's cross-section,\n"
       "                       the feed point and the focal distance\n"
@@ -359,10 +432,14 @@ TEST(CommandLine, HelpText) {
       "                       --meep script's default\n"
       "  --corrected-steps    with --report: every drawing, solid and geometry\n"
       "                       output shows the lens with steps of lambda/P\n"
-      "  --tor OUT.tor        with --corrected-steps: the corrected lens's tor file\n"
-      "  --corrected-report OUT.txt  with --corrected-steps: the corrected\n"
-      "                       lens's report in the designer's report format, for\n"
-      "                       --report with the corrected lens's tor file\n"
+      "  --oblique-steps      with --report: as --corrected-steps, each step the\n"
+      "                       height that delays lambda/P for the feed's ray through\n"
+      "                       the middle of its zone; --info adds this lens's figures\n"
+      "  --tor OUT.tor        with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's tor file\n"
+      "  --corrected-report OUT.txt  with --corrected-steps or --oblique-steps: the\n"
+      "                       corrected lens's report in the designer's report\n"
+      "                       format, for --report with the corrected lens's tor file\n"
       "  --pattern OUT.svg    with --report: the predicted gain against the angle off\n"
       "                       axis in both planes, the reference lens dashed\n"
       "  --pattern-csv OUT.csv  with --report: the predicted pattern as a table\n"
@@ -388,6 +465,21 @@ TEST(CommandLine, HelpText) {
       "                       lens's best offset and the gain there\n"
       "  --defocus-csv OUT.csv  with --defocus: the offsets and each lens's gain as a\n"
       "                       table\n"
+      "  --permittivity-tolerance D  with --report: samples of the lens as\n"
+      "                       it might be built, each with the permittivity off by\n"
+      "                       a uniform value within +-D and predicted with both\n"
+      "                       step rules: with --info the mean gain, its standard\n"
+      "                       deviation, the gain 95% of them reach and the worst;\n"
+      "                       with --html their histogram\n"
+      "  --surface-tolerance L  with --report: the samples with every face of\n"
+      "                       every zone moved on its own by a uniform value\n"
+      "                       within +-L, in the tor file's unit\n"
+      "  --samples N          with a tolerance: N samples, 1 to 100000 (default 200)\n"
+      "  --seed S             with a tolerance: the samples drawn from seed S, a\n"
+      "                       whole number (default 1); a seed gives the same\n"
+      "                       samples on every machine\n"
+      "  --tolerance-csv OUT.csv  with a tolerance: a table of the samples,\n"
+      "                       each one's permittivity and gain with both step rules\n"
       "  --density G_PER_CM3  with --info: the mass for this density\n"
       "  --segments N         with --stl: segments of the turn, 3 to 10000 (default 50,\n"
       "                       a chord error below 0.1% of the diameter)\n"
@@ -416,7 +508,8 @@ TEST(CommandLine, UsageErrors) {
       {{"--info"}, "the tor file is missing"},
       {{"lens.tor"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
       {{"a.tor", "b.tor", "--info"}, "one tor file only, not \"a.tor\" and \"b.tor\""},
       {{"lens.tor", "--pdf", "x"}, "unknown option --pdf"},
       {{"lens.tor", "--pdf=x"}, "unknown option --pdf"},
@@ -429,11 +522,12 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--info", "--info"}, "--info is given twice"},
       {{"lens.tor", "--report", "r.txt"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
       {{"lens.tor", "--report", "r.txt", "--tor", "c.tor", "--density", "1"},
-       "--tor needs --corrected-steps"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--corrected-report", "c.txt"},
-       "--corrected-report needs --corrected-steps"},
+       "--corrected-report needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--report", "r.txt", "--info", "--angle-step", "1"},
        "--angle-step needs --pattern-csv"},
       {{"lens.tor", "--report", "r.txt", "--pattern-csv", "p.csv", "--angle-step", "0"},
@@ -482,9 +576,10 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--svg", "a", "--corrected-steps", "--tor", "c.tor"},
        "--corrected-steps needs --report: the steps take the wavelength from the designer's "
        "report"},
-      {{"lens.tor", "--info", "--report", "r", "--tor", "c.tor"}, "--tor needs --corrected-steps"},
+      {{"lens.tor", "--info", "--report", "r", "--tor", "c.tor"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--tor", "c.tor", "--density", "1", "--segments", "8"},
-       "--tor needs --corrected-steps"},
+       "--tor needs --corrected-steps or --oblique-steps"},
       {{"lens.tor", "--info", "--report", "r", "--feed", "horn"},
        "--feed knows only \"dipole\", not \"horn\""},
       {{"lens.tor", "--info", "--report", "r", "--feed", "dipole", "--feed", "horn"},
@@ -559,7 +654,8 @@ TEST(CommandLine, UsageErrors) {
       {{"lens.tor", "--report", "r", "--defocus-csv", "d.csv"}, "--defocus-csv needs --defocus"},
       {{"lens.tor", "--report", "r", "--defocus", "-1:1"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
       {{"lens.tor", "--report", "r", "--info", "--feed-offset", "1", "--feed-offset", "2"},
        "--feed-offset is given twice"},
       {{"lens.tor", "--info", "--report", "r", "--full-wave", "lens"},
@@ -569,7 +665,8 @@ TEST(CommandLine, UsageErrors) {
        "report"},
       {{"lens.tor", "--report", "r", "--full-wave", "both"},
        "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, --corrected-report, "
-       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html or --defocus-csv"},
+       "--info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, --defocus-csv or "
+       "--tolerance-csv"},
       {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "9"},
        "--resolution needs a whole number from 10 to 150, not \"9\""},
       {{"lens.tor", "--info", "--report", "r", "--full-wave", "feed", "--resolution", "30.5"},
@@ -580,6 +677,32 @@ TEST(CommandLine, UsageErrors) {
        "--full-wave-processes needs a whole number from 1 to 64, not \"0\""},
       {{"lens.tor", "--info", "--report", "r", "--resolution", "40"},
        "--resolution needs --full-wave"},
+      {{"lens.tor", "--info", "--permittivity-tolerance", "0.1"},
+       "--permittivity-tolerance needs --report: the prediction takes the wavelength from the "
+       "designer's report"},
+      {{"lens.tor", "--info", "--samples", "10"},
+       "--samples needs --permittivity-tolerance or --surface-tolerance, for the samples"},
+      {{"lens.tor", "--report", "r.txt", "--tolerance-csv", "t.csv"},
+       "--tolerance-csv needs --permittivity-tolerance or --surface-tolerance, for the samples"},
+      {{"lens.tor", "--report", "r.txt", "--info", "--permittivity-tolerance", "-0.1"},
+       "--permittivity-tolerance needs a number of 0 or more, not \"-0.1\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--permittivity-tolerance", "inf"},
+       "--permittivity-tolerance needs a number of 0 or more, not \"inf\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "nan"},
+       "--surface-tolerance needs a length of 0 or more in the tor file's unit, not \"nan\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0.1mm"},
+       "--surface-tolerance needs a length of 0 or more in the tor file's unit, not \"0.1mm\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--samples", "0"},
+       "--samples needs a whole number from 1 to 100000, not \"0\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--samples",
+        "100001"},
+       "--samples needs a whole number from 1 to 100000, not \"100001\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--seed", "-1"},
+       "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""},
+      {{"lens.tor", "--report", "r.txt", "--info", "--surface-tolerance", "0", "--seed",
+        "18446744073709551616"},
+       "--seed needs a whole number from 0 to 18446744073709551615, not "
+       "\"18446744073709551616\""},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(usage_error_of(arguments), message) << message;
@@ -631,11 +754,23 @@ TEST(CommandLine, DefocusRanges) {
 // for the numbers.
 std::string_view value_for(const ShapeOption& option) {
   static const std::map<std::string_view, std::string_view> numbers = {
-      {"--density", "1.05"},    {"--segments", "64"},    {"--svg-axial-scale", "2"},
-      {"--feed-taper", "12"},   {"--feed-q", "2,3"},     {"--angle-step", "0.5"},
-      {"--feed-offset", "0.5"}, {"--defocus", "-1:1"},   {"--loss-tangent", "0.01"},
-      {"--band", "0.9:1.1:5"},  {"--full-wave", "both"}, {"--full-wave-processes", "2"},
-      {"--resolution", "40"}};
+      {"--density", "1.05"},
+      {"--segments", "64"},
+      {"--svg-axial-scale", "2"},
+      {"--feed-taper", "12"},
+      {"--feed-q", "2,3"},
+      {"--angle-step", "0.5"},
+      {"--feed-offset", "0.5"},
+      {"--defocus", "-1:1"},
+      {"--loss-tangent", "0.01"},
+      {"--band", "0.9:1.1:5"},
+      {"--full-wave", "both"},
+      {"--full-wave-processes", "2"},
+      {"--resolution", "40"},
+      {"--permittivity-tolerance", "0.05"},
+      {"--surface-tolerance", "0.01"},
+      {"--samples", "20"},
+      {"--seed", "7"}};
   const auto number = numbers.find(option.name);
   return number == numbers.end() ? option.value : number->second;
 }
@@ -721,7 +856,7 @@ TEST(OptionTable, NeedsAreEnforced) {
       EXPECT_EQ(usage_error_of(with_it), "no error") << option.name << " with " << needed;
     }
   }
-  EXPECT_EQ(options_with_needs, 25);
+  EXPECT_EQ(options_with_needs, 31);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "shape/shape_program.h"
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "shape/lens/full_wave_pattern.h"
 #include "shape/lens/lens_annuli.h"
 #include "shape/lens/lens_figures.h"
+#include "shape/lens/lens_tolerances.h"
 #include "shape/lens/pattern_comparison.h"
 #include "shape/lens/predicted_lens.h"
 #include "shape/lens/prediction_figures.h"
@@ -47,6 +50,7 @@
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/stl_writer.h"
 #include "shape/write/svg_writer.h"
+#include "shape/write/tolerance_csv_writer.h"
 
 namespace zonelens::shape {
 namespace {
@@ -90,19 +94,42 @@ Inputs read_inputs(const ShapeOptions& options) {
           std::move(feed_table)};
 }
 
+// The lens that the options ask the geometry outputs to show.
+DrawnLens drawn_lens(const ShapeOptions& options) {
+  if (options.oblique_steps) return DrawnLens::kObliqueStep;
+  return options.corrected_steps ? DrawnLens::kIdealStep : DrawnLens::kDesigned;
+}
+
+// The full-wave run of the lens `drawn`, which the meep script names.
+FullWaveSubject drawn_subject(DrawnLens drawn) {
+  switch (drawn) {
+    case DrawnLens::kDesigned:
+      return FullWaveSubject::kDesigned;
+    case DrawnLens::kIdealStep:
+      return FullWaveSubject::kCorrected;
+    case DrawnLens::kObliqueStep:
+      return FullWaveSubject::kObliqueStep;
+  }
+  return FullWaveSubject::kDesigned;
+}
+
 // The full-wave runs of --full-wave, in the order --info lists them: the
-// lens the outputs describe first.
+// lens the pattern outputs describe first (the designed one beside the
+// lens of oblique steps, which they list third). The corrected lens is
+// the one the geometry outputs draw, that of oblique steps with
+// --oblique-steps.
 std::vector<FullWaveSubject> full_wave_subjects_of(const ShapeOptions& options) {
   using enum FullWaveSubject;
   if (!options.full_wave) return {};
+  const FullWaveSubject corrected = options.oblique_steps ? kObliqueStep : kCorrected;
   switch (*options.full_wave) {
     case FullWaveChoice::kDesigned:
       return {kDesigned};
     case FullWaveChoice::kCorrected:
-      return {kCorrected};
+      return {corrected};
     case FullWaveChoice::kBoth:
       return options.corrected_steps ? std::vector{kCorrected, kDesigned}
-                                     : std::vector{kDesigned, kCorrected};
+                                     : std::vector{kDesigned, corrected};
     case FullWaveChoice::kFeedAlone:
       return {kFeedAlone};
   }
@@ -132,9 +159,10 @@ struct Derived {
   Derived(const Derived&) = delete;
   Derived& operator=(const Derived&) = delete;
 
+  DrawnLens drawn;
   // With the report, the lens the outputs describe: the reported design or
-  // with --corrected-steps the corrected lens, whose tor file every
-  // geometry output then shows, read back as any tor file is.
+  // with --corrected-steps or --oblique-steps the corrected lens, whose tor
+  // file every geometry output then shows, read back as any tor file is.
   std::optional<optics::ZonedLens> lens;
   std::optional<ReportedDesign> design;  // of that lens
   std::string corrected_tor;
@@ -147,6 +175,9 @@ struct Derived {
   // With --defocus: the sweep of the feed's offset and each lens's best.
   std::vector<feed_position::DefocusPoint> defocus_sweep;
   std::optional<feed_position::BestFoci> best_foci;
+  // With a tolerance, the samples of the reported design as it might be
+  // built, for the outputs that show them.
+  std::optional<ToleranceRun> tolerances;
   std::vector<std::string> warnings;  // of the design, when it is predicted
   std::optional<MeepLens> meep_lens;
   // The full-wave runs' subjects and the lenses of their scripts (the feed
@@ -164,7 +195,7 @@ struct Derived {
 };
 
 Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
-    : mesh(inputs.mesh), profile(inputs.profile) {
+    : drawn(drawn_lens(options)), mesh(inputs.mesh), profile(inputs.profile) {
   const std::string_view unit = inputs.mesh.unit.name;
   if (inputs.lens) {
     if (options.feed_offset) {
@@ -180,31 +211,55 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       feed = chosen_feed(options.feed, *inputs.lens, inputs.feed_table);
       const std::vector<double> table_angles =
           options.angle_step_deg ? even_angle_grid(*options.angle_step_deg) : std::vector<double>{};
-      // The band is the prediction's, its feed where the prediction's is.
-      const optics::ZonedLens predicted =
-          feed_position::moved_feed(*inputs.lens, options.feed_offset.value_or(0.0));
-      prediction = optics::predict(predicted, *feed, table_angles);
+      // The band and the tolerances' samples are the prediction's, their feed
+      // where the prediction's is.
+      const double offset = options.feed_offset.value_or(0.0);
+      const optics::ZonedLens predicted = feed_position::moved_feed(*inputs.lens, offset);
+      // The lens of oblique steps is made for the feed point, and seen
+      // from the moved feed like the others.
+      std::optional<optics::ZonedLens> oblique_step;
+      if (drawn == DrawnLens::kObliqueStep) {
+        oblique_step = feed_position::moved_feed(optics::oblique_steps(*inputs.lens), offset);
+      }
+      prediction = optics::predict(predicted, *feed, table_angles, oblique_step);
       if (options.band) band = band::predict_band(predicted, *feed, *options.band);
       warnings = design_warnings(*inputs.lens, *prediction);
       if (options.defocus) {
         defocus_sweep = feed_position::defocus_sweep(*inputs.lens, *feed, *options.defocus);
         best_foci = feed_position::best_foci(*inputs.lens, *feed, defocus_sweep);
       }
+      const bool shows_tolerances = options.info || options.makes(OutputFile::kHtml) ||
+                                    options.makes(OutputFile::kToleranceCsv);
+      if (options.tolerance_given && shows_tolerances) {
+        tolerances = run_tolerances(predicted, *feed, options.tolerance_plan);
+      }
     }
-    lens = options.corrected_steps ? optics::corrected_steps(*inputs.lens) : *inputs.lens;
-    design = options.corrected_steps ? corrected_design(*lens, *inputs.design) : *inputs.design;
-    if (options.corrected_steps) {
+    const bool corrected = drawn != DrawnLens::kDesigned;
+    switch (drawn) {
+      case DrawnLens::kDesigned:
+        lens = *inputs.lens;
+        break;
+      case DrawnLens::kIdealStep:
+        lens = optics::corrected_steps(*inputs.lens);
+        break;
+      case DrawnLens::kObliqueStep:
+        lens = optics::oblique_steps(*inputs.lens);
+        break;
+    }
+    design = corrected ? corrected_design(*lens, *inputs.design) : *inputs.design;
+    if (corrected) {
       corrected_tor = tor_text(*lens, *inputs.design, inputs.mesh);
       corrected_report = report_text(*design);
       mesh = read_tor(options.tor_path, corrected_tor);
       profile = Profile::from_mesh(mesh, options.tor_path);
     }
   }
-  // The lens that the outputs show, or the other one, made as
-  // --corrected-steps makes the corrected one.
+  // The lens that the outputs show, or the designed one (which the feed
+  // alone's script holds), or the lens of steps of lambda/P beside the
+  // designed one drawn, made as --corrected-steps makes it.
   auto meep_lens_for = [&](FullWaveSubject subject) {
     const double wavelength = inputs.design->wavelength;
-    if ((subject == FullWaveSubject::kCorrected) == options.corrected_steps) {
+    if (subject == drawn_subject(drawn)) {
       return meep_lens_of(subject, mesh, profile, wavelength, options);
     }
     if (subject != FullWaveSubject::kCorrected) {
@@ -217,8 +272,7 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
                         Profile::from_mesh(corrected_mesh, options.tor_path), wavelength, options);
   };
   if (options.makes(OutputFile::kMeep)) {
-    meep_lens = meep_lens_for(options.corrected_steps ? FullWaveSubject::kCorrected
-                                                      : FullWaveSubject::kDesigned);
+    meep_lens = meep_lens_for(drawn_subject(drawn));
   }
   full_wave_subjects = full_wave_subjects_of(options);
   for (const FullWaveSubject subject : full_wave_subjects) {
@@ -247,6 +301,11 @@ Derived::Derived(const ShapeOptions& options, const Inputs& inputs)
       const std::vector<Figure> defocus =
           defocus_figures(*best_foci, unit, options.corrected_steps);
       figures.insert(figures.end(), defocus.begin(), defocus.end());
+    }
+    if (tolerances) {
+      const std::vector<Figure> tolerance =
+          tolerance_figures(*tolerances, unit, options.corrected_steps);
+      figures.insert(figures.end(), tolerance.begin(), tolerance.end());
     }
   }
   if (prediction) comparison = pattern_comparison(*prediction, options.corrected_steps);
@@ -304,7 +363,7 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
           out,
           DesignReport{options.tor_path, *options.report_path, derived.mesh, derived.profile,
                        options.svg_axial_scale, *derived.design, *derived.lens,
-                       derived.lens_own_figures, *derived.prediction, options.corrected_steps,
+                       derived.lens_own_figures, *derived.prediction, derived.drawn,
                        *derived.comparison,
                        FeedPlot{*derived.feed,
                                 optics::rim_angle(feed_position::moved_feed(
@@ -313,9 +372,13 @@ void write_output(OutputFile file, std::ostream& out, const ShapeOptions& option
                                 pattern ? std::string_view(pattern->path) : ""},
                        derived.warnings, std::string(kProgramName) + " " + std::string(kVersion),
                        FeedPosition{options.feed_offset, derived.defocus_sweep, derived.best_foci},
-                       derived.band_comparison ? &*derived.band_comparison : nullptr});
+                       derived.band_comparison ? &*derived.band_comparison : nullptr,
+                       derived.tolerances ? &*derived.tolerances : nullptr});
       return;
     }
+    case OutputFile::kToleranceCsv:
+      write_tolerance_csv(out, *derived.tolerances);
+      return;
   }
 }
 
@@ -451,6 +514,11 @@ int run_shape_program(std::span<const std::string_view> arguments, std::ostream&
     // A taper that this lens's rim angle puts beyond the feeds the
     // prediction represents, or a feed offset that puts the feed at or
     // past the lens: the command line's fault, found once the lens is
+    // read.
+    return usage_failure(error);
+  } catch (const ToleranceValueError& error) {
+    // A tolerance that would let a sample of this lens leave the lenses
+    // that can be fed: the command line's fault, found once the lens is
     // read.
     return usage_failure(error);
   } catch (const NonFiniteNumber& error) {

@@ -17,11 +17,13 @@ on a pipe (standard library only):
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
     each pixel along its length with getPointAtLength), or a curve's marker.
-The page is made three times: for the worked example, for its corrected lens
-drawn three times stretched, for the worked example with its feed moved
-and a defocus sweep, whose plot is a fourth drawing, and for the worked
-example with a band (its plot of the gain against frequency a fourth
-drawing after the pattern's).
+The page is made six times: for the worked example, for its corrected lens
+drawn three times stretched, for its lens of oblique steps, whose pattern
+plot holds a third lens, for the worked example with its feed moved and a
+defocus sweep, whose plot is a fourth drawing, for the worked example with
+a band (its plot of the gain against frequency a fourth drawing after the
+pattern's), and for the worked example with tolerances, whose histogram of
+the samples' gains (bars, no curves) follows the pattern plot.
 Before the pages, the same checks are tried on pages made to fail them (a
 console error, an outside image, and texts over a curve and over each
 other), so that a check that cannot see a fault does not pass silently.
@@ -53,13 +55,15 @@ TIMEOUT_SECONDS = 60
 LENS_FILL = (0xBC, 0xD7, 0xEE)
 E_PLANE = (0x1C, 0x7E, 0xD6)
 
-# The drawings of a page, in their order; a page with a defocus sweep
-# adds its plot.
-DRAWINGS = (("profile", LENS_FILL), ("pattern", E_PLANE), ("feed", E_PLANE))
-DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE),)
-# A page with a band has its plot after the pattern's.
-BAND_DRAWINGS = (("profile", LENS_FILL), ("pattern", E_PLANE), ("band", E_PLANE),
-                 ("feed", E_PLANE))
+# The drawings of a page, in their order: each one's name, a colour it
+# shows, and whether it draws curves. A page with a defocus sweep adds its
+# plot; a page with a band has its plot after the pattern's; a page with
+# tolerances the histogram of the samples' gains there, which has bars
+# alone.
+DRAWINGS = (("profile", LENS_FILL, True), ("pattern", E_PLANE, True), ("feed", E_PLANE, True))
+DEFOCUS_DRAWINGS = DRAWINGS + (("defocus", E_PLANE, True),)
+BAND_DRAWINGS = DRAWINGS[:2] + (("band", E_PLANE, True),) + DRAWINGS[2:]
+TOLERANCE_DRAWINGS = DRAWINGS[:2] + (("histogram", E_PLANE, False),) + DRAWINGS[2:]
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
 # overlap another text's box, a sampled point of a polyline, polygon or
@@ -372,15 +376,22 @@ def make_pages(zonelens, shape, source_dir, scratch):
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--corrected-steps",
                     "--svg-axial-scale", "3", "--html", "corrected.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--oblique-steps",
+                    "--html", "oblique.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--feed-offset", "0.25",
                     "--defocus", "-3:3", "--html", "defocus.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--band", "0.9:1.1",
                     "--html", "band.html"],
                    cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
+    subprocess.run([shape, "worked.tor", "--report", "worked.txt", "--permittivity-tolerance",
+                    "0.05", "--surface-tolerance", "0.02", "--html", "tolerances.html"],
+                   cwd=scratch, check=True, timeout=TIMEOUT_SECONDS, stderr=subprocess.DEVNULL)
     return [(os.path.join(scratch, name), drawings) for name, drawings in
             (("worked.html", DRAWINGS), ("corrected.html", DRAWINGS),
-             ("defocus.html", DEFOCUS_DRAWINGS), ("band.html", BAND_DRAWINGS))]
+             ("oblique.html", DRAWINGS), ("defocus.html", DEFOCUS_DRAWINGS),
+             ("band.html", BAND_DRAWINGS), ("tolerances.html", TOLERANCE_DRAWINGS))]
 
 
 def check_page(browser, path, drawings):
@@ -420,15 +431,15 @@ def check_page(browser, path, drawings):
     document_height = loaded.evaluate("document.documentElement.scrollHeight")
     check(height == document_height,
           "the screenshot is %d pixels high, the page %d" % (height, document_height))
-    for box, (what, colour) in zip(boxes, drawings):
+    for box, (what, colour, _) in zip(boxes, drawings):
         inked, matching = region_counts(rows, box, colour)
         area = box[2] * box[3]
         check(inked > 0.01 * area, "the %s drawing is blank: %d inked pixels" % (what, inked))
         check(matching > 200, "the %s drawing lacks its colour %r: %d pixels"
               % (what, colour, matching))
 
-    for drawing, (what, _) in zip(json.loads(loaded.evaluate(OVERLAPS_SCRIPT)), drawings):
-        check(drawing["texts"] > 3 and drawing["points"] > 100,
+    for drawing, (what, _, curves) in zip(json.loads(loaded.evaluate(OVERLAPS_SCRIPT)), drawings):
+        check(drawing["texts"] > 3 and (drawing["points"] > 100 or not curves),
               "%s: the %s drawing's texts and curves were not found: %r" % (path, what, drawing))
         for overlap in drawing["found"]:
             check(False, "%s: in the %s drawing, %s overlap" % (path, what, overlap))

@@ -25,22 +25,24 @@ ALLOWED = {
     "optics": [],
     "feed_position": ["optics"],
     "band": ["optics"],
+    "tolerance": ["optics"],
     "shape/text": [],
     "shape/read": ["textio/format", "formats", "optics", "shape/text"],
     "shape/lens": [
-        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
+        "textio/format", "formats", "optics", "feed_position", "band", "tolerance", "shape/text",
+        "shape/read",
     ],
     "shape/write": [
-        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
-        "shape/lens",
+        "textio/format", "formats", "optics", "feed_position", "band", "tolerance", "shape/text",
+        "shape/read", "shape/lens",
     ],
     "shape/files": [],
     "shape/fullwave": [
         "formats", "optics", "shape/text", "shape/read", "shape/lens", "shape/write", "shape/files",
     ],
     "shape": [
-        "textio/format", "formats", "optics", "feed_position", "band", "shape/text", "shape/read",
-        "shape/lens", "shape/write", "shape/files", "shape/fullwave",
+        "textio/format", "formats", "optics", "feed_position", "band", "tolerance", "shape/text",
+        "shape/read", "shape/lens", "shape/write", "shape/files", "shape/fullwave",
     ],
     # The explorer shares zonelens-shape's lens, readers, text and files,
     # never its program.
@@ -54,11 +56,11 @@ ALLOWED = {
 # reach past its folder's own rule (the formatting core's tests run it on
 # the programs' record formats), never across these lines.
 NEVER = [
-    (("shape", "optics", "feed_position", "band", "formats", "zones", "explore"),
+    (("shape", "optics", "feed_position", "band", "tolerance", "formats", "zones", "explore"),
      "textio/runtime"),
-    (("shape", "optics", "feed_position", "band", "explore"), "design"),
-    (("shape", "optics", "feed_position", "band", "explore"), "dialogue"),
-    (("shape", "optics", "feed_position", "band", "explore"), "driver"),
+    (("shape", "optics", "feed_position", "band", "tolerance", "explore"), "design"),
+    (("shape", "optics", "feed_position", "band", "tolerance", "explore"), "dialogue"),
+    (("shape", "optics", "feed_position", "band", "tolerance", "explore"), "driver"),
     (("shape/write", "shape/lens", "shape/read", "shape/text"), "shape/command_line.h"),
 ]
 

@@ -44,6 +44,9 @@ class IncludeRules(unittest.TestCase):
              "zones/a.cpp:1: includes textio/runtime/failure.h: no file of"),
             ("zones/a.h", '#include "design/lens_design.h"\n',
              "zones/a.h:1: includes design/lens_design.h: zones/ may include only"),
+            ("tolerance/a.cpp", '#include "shape/text/number_text.h"\n',
+             "tolerance/a.cpp:1: includes shape/text/number_text.h: tolerance/ may include only "
+             "optics/"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path, text=text):

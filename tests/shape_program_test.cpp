@@ -1284,8 +1284,8 @@ TEST_F(ShapeProgram, UsageErrorsInOneLine) {
             "report"},
            {{"worked.tor"},
             "nothing to make: give --svg, --stl, --dxf, --openems, --meep, --tor, "
-            "--corrected-report, --info, --pattern, --pattern-csv, --band-csv, --band-svg, --html "
-            "or --defocus-csv"},
+            "--corrected-report, --info, --pattern, --pattern-csv, --band-csv, --band-svg, --html, "
+            "--defocus-csv or --tolerance-csv"},
            {{"worked.tor", "--stl", "out.stl", "--segments", "2"},
             "--segments needs a whole number from 3 to 10000, not \"2\""},
            {{"worked.tor", "--stl", "out.stl", "--density", "1"}, "--density needs --info"}}) {
@@ -1367,6 +1367,120 @@ TEST_F(ShapeProgram, CorrectedLensReadBack) {
   EXPECT_EQ(again.err.find("each thickness step"), std::string::npos);
 }
 
+// --oblique-steps: the geometry outputs show the lens of oblique steps,
+// --info adds its figures third after the other two lenses' unchanged, the
+// pattern table, the plot and the page add it as a third lens, its tor
+// file and report read back as a design of their own, and it excludes
+// --corrected-steps.
+TEST_F(ShapeProgram, ObliqueSteps) {
+  const zltest::ProcessResult plain =
+      shape({"worked.tor", "--report", "worked.txt", "--info", "--pattern-csv", "plain.csv"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.out.find("oblique"), std::string::npos);
+  EXPECT_EQ(dir_.read("plain.csv").find("oblique"), std::string::npos);
+  const zltest::ProcessResult oblique =
+      shape({"worked.tor", "--report", "worked.txt", "--info", "--oblique-steps", "--tor",
+             "oblique.tor", "--corrected-report", "oblique.txt", "--pattern-csv", "oblique.csv",
+             "--pattern", "oblique.svg", "--html", "oblique.html"});
+  ASSERT_EQ(oblique.exit_status, 0) << oblique.err;
+  EXPECT_EQ(oblique.err, plain.err);
+  // The thinnest zone keeps the minimum thickness; the thickest is thinner
+  // than the plate of steps of lambda/P at normal incidence, 1.7566.
+  EXPECT_NEAR(number_after(oblique.out, "Minimum axial thickness:"), 0.5, 1e-4);
+  const double thickest = number_after(oblique.out, "Maximum axial thickness:");
+  EXPECT_LT(thickest, 1.7566 - 1e-3);
+  EXPECT_GT(thickest, 1.7);
+
+  // Each figure of the two lenses as the plain run gives it, the oblique
+  // lens's line after the pair; the columns widen for its longer name.
+  auto squeezed = [](const std::string& line) {
+    std::string text;
+    for (const char c : line) {
+      if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+    }
+    return text;
+  };
+  const std::vector<std::string> plain_lines = lines_of(plain.out);
+  const std::vector<std::string> oblique_lines = lines_of(oblique.out);
+  std::size_t paired = 0;
+  for (std::size_t i = 0; i < plain_lines.size(); ++i) {
+    const std::size_t ideal = plain_lines[i].find(" (lambda/P steps):");
+    if (ideal == std::string::npos) continue;
+    const std::string label = plain_lines[i].substr(0, ideal);
+    const auto at = std::find_if(
+        oblique_lines.begin(), oblique_lines.end(),
+        [&](const std::string& line) { return line.starts_with(label + " (lambda/P steps):"); });
+    ASSERT_NE(at, oblique_lines.end()) << label;
+    EXPECT_EQ(squeezed(*at), squeezed(plain_lines[i]));
+    EXPECT_EQ(squeezed(*(at - 1)), squeezed(plain_lines[i - 1]));
+    ASSERT_NE(at + 1, oblique_lines.end());
+    EXPECT_TRUE((at + 1)->starts_with(label + " (oblique lambda/P steps):")) << *(at + 1);
+    ++paired;
+  }
+  EXPECT_EQ(paired, 16u);
+  EXPECT_EQ(oblique_lines.size(), plain_lines.size() + paired);
+  const double oblique_gain = number_after(oblique.out, "Predicted gain (oblique lambda/P steps):");
+  EXPECT_NEAR(oblique_gain, number_after(plain.out, "Predicted gain (lambda/P steps):"), 0.5);
+
+  // The table's third pair of columns, and the plot's third lens.
+  const std::vector<std::string> table = lines_of(dir_.read("oblique.csv"));
+  const std::vector<std::string> plain_table = lines_of(dir_.read("plain.csv"));
+  ASSERT_EQ(table.size(), plain_table.size());
+  EXPECT_EQ(table[0], plain_table[0] + ",oblique_step_e_plane_dbi,oblique_step_h_plane_dbi");
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    ASSERT_TRUE(table[i].starts_with(plain_table[i] + ",")) << i;
+  }
+  EXPECT_NEAR(std::stod(table[1].substr(table[1].rfind(',') + 1)), oblique_gain, 0.006);
+  const std::string plot = dir_.read("oblique.svg");
+  EXPECT_NE(plot.find("oblique-step lens, E plane"), std::string::npos);
+  EXPECT_NE(plot.find("the oblique-step lens dash-dot-dotted"), std::string::npos);
+  const std::string page = dir_.read("oblique.html");
+  EXPECT_NE(page.find("<th class=\"lens\">oblique &lambda;/P steps (drawn)</th>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h2>Zone table of the oblique-step lens</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>Profile of the oblique-step lens</h2>"), std::string::npos);
+
+  // The tor file and the report of the lens read back as its own design,
+  // whose prediction is the oblique lens's.
+  const zltest::ProcessResult again = shape({"oblique.tor", "--report", "oblique.txt", "--info"});
+  ASSERT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_NEAR(number_after(again.out, "Predicted gain (designer's steps):"), oblique_gain, 0.01);
+  EXPECT_NEAR(number_after(again.out, "Maximum axial thickness:"), thickest, 1e-4);
+  const std::string report = dir_.read("oblique.txt");
+  EXPECT_TRUE(report.starts_with("\r\n Zone Dielectric Plate Lens\r\n"));
+  EXPECT_NE(report.find("\r\n    0     0.0000   30.0000   "), std::string::npos);
+  // A moved feed sees the lens of oblique steps made for the feed point, as
+  // it sees that lens's own tor file.
+  const zltest::ProcessResult moved = shape({"worked.tor", "--report", "worked.txt", "--info",
+                                             "--oblique-steps", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved.exit_status, 0) << moved.err;
+  const zltest::ProcessResult moved_again =
+      shape({"oblique.tor", "--report", "oblique.txt", "--info", "--feed-offset", "0.75"});
+  ASSERT_EQ(moved_again.exit_status, 0) << moved_again.err;
+  EXPECT_NEAR(number_after(moved.out, "Predicted gain (oblique lambda/P steps):"),
+              number_after(moved_again.out, "Predicted gain (designer's steps):"), 0.01);
+  EXPECT_GT(
+      std::fabs(number_after(moved.out, "Predicted gain (oblique lambda/P steps):") - oblique_gain),
+      0.05);
+  // Every geometry output is that of the lens's tor file; the meep script
+  // names the lens.
+  make_with_warnings({"worked.tor", "--report", "worked.txt", "--oblique-steps", "--stl",
+                      "oblique.stl", "--dxf", "oblique.dxf", "--meep", "oblique.py"});
+  make({"oblique.tor", "--stl", "again.stl", "--dxf", "again.dxf"});
+  EXPECT_EQ(dir_.read("oblique.stl"), dir_.read("again.stl"));
+  EXPECT_EQ(dir_.read("oblique.dxf"), dir_.read("again.dxf"));
+  EXPECT_NE(dir_.read("oblique.py").find("\nLENS = \"oblique\"\n"), std::string::npos);
+
+  // The two corrections exclude each other.
+  const zltest::ProcessResult both = shape({"worked.tor", "--report", "worked.txt", "--svg",
+                                            "both.svg", "--oblique-steps", "--corrected-steps"});
+  EXPECT_EQ(both.exit_status, 2);
+  EXPECT_EQ(both.err,
+            "zonelens-shape: give one step correction: --corrected-steps or --oblique-steps; see "
+            "zonelens-shape --help\n");
+  EXPECT_FALSE(dir_.exists("both.svg"));
+}
+
 // The report is taken beside any output; an output that needs none of it
 // is made as it is without it, the report not read at all.
 TEST_F(ShapeProgram, ReportBesideAnyOutput) {
@@ -1390,3 +1504,154 @@ TEST_F(ShapeProgram, DesignReportNamesTheFeedTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worked example's run with `options` after its report, expected to
+// succeed with at most the design's warnings.
+std::vector<std::string> with_report(const std::vector<std::string>& options) {
+  std::vector<std::string> arguments = {"worked.tor", "--report", "worked.txt"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return arguments;
+}
+
+// The rows of a tolerance table below its header, each split at its commas.
+std::vector<std::vector<std::string>> table_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = lines_of(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> fields;
+    std::stringstream line(lines[i]);
+    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Zero tolerances build every sample as designed: each sample's gain is the
+// prediction's to the bit, so the figures show no spread and the table's
+// rows differ only in their numbers; the samples see the feed where the
+// prediction puts it and the material's loss as it does.
+TEST_F(ShapeProgram, ZeroTolerancesGiveZeroSpread) {
+  for (const std::vector<std::string>& setting :
+       {std::vector<std::string>{}, std::vector<std::string>{"--feed-offset", "0.5"},
+        std::vector<std::string>{"--loss-tangent", "0.02"},
+        std::vector<std::string>{"--corrected-steps"}}) {
+    std::vector<std::string> options = {
+        "--info", "--permittivity-tolerance", "0",          "--surface-tolerance", "0", "--samples",
+        "7",      "--tolerance-csv",          "samples.csv"};
+    options.insert(options.end(), setting.begin(), setting.end());
+    const std::string what = setting.empty() ? "as designed" : setting.front();
+    const zltest::ProcessResult result = shape(with_report(options));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    for (const std::string rule : {"designer's steps", "lambda/P steps"}) {
+      const double predicted = number_after(result.out, "Predicted gain (" + rule + "):");
+      EXPECT_EQ(number_after(result.out, "Tolerance mean gain (" + rule + "):"), predicted) << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance gain 95% of samples reach (" + rule + "):"),
+                predicted)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance worst gain (" + rule + "):"), predicted)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance gain standard deviation (" + rule + "):"), 0.0)
+          << what;
+      EXPECT_EQ(number_after(result.out, "Tolerance worst sample (" + rule + "):"), 1.0) << what;
+    }
+    EXPECT_EQ(number_after(result.out, "Tolerance samples:"), 7.0);
+    EXPECT_EQ(number_after(result.out, "Tolerance seed:"), 1.0);
+    const std::string csv = dir_.read("samples.csv");
+    EXPECT_TRUE(
+        csv.starts_with("sample,permittivity,designer_steps_gain_dbi,lambda_p_steps_gain_dbi\n1,"));
+    const std::vector<std::vector<std::string>> rows = table_rows(csv);
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), 4u);
+      EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+      EXPECT_EQ(std::vector(rows[i].begin() + 1, rows[i].end()),
+                std::vector(rows[0].begin() + 1, rows[0].end()));
+    }
+    // The tor file's permittivity.
+    EXPECT_EQ(rows[0][1], "2.55");
+  }
+}
+
+// A seed gives the same samples on every run, another seed others; every
+// sample's permittivity lies within the tolerance of the tor file's; and
+// the spread of the gains grows with the tolerance.
+TEST_F(ShapeProgram, TolerancesRepeatForASeedAndSpreadWithTheTolerance) {
+  const std::vector<std::string> options = {
+      "--permittivity-tolerance", "0.05", "--surface-tolerance", "0.02", "--samples", "20"};
+  auto table_of = [&](const std::vector<std::string>& seed) {
+    std::vector<std::string> run = options;
+    run.insert(run.end(), seed.begin(), seed.end());
+    run.insert(run.end(), {"--tolerance-csv", "samples.csv"});
+    make_with_warnings(with_report(run));
+    return dir_.read("samples.csv");
+  };
+  const std::string first = table_of({});
+  EXPECT_EQ(table_of({}), first);
+  EXPECT_EQ(table_of({"--seed", "1"}), first);
+  const std::string reseeded = table_of({"--seed", "2"});
+  EXPECT_NE(reseeded, first);
+  for (const std::string& csv : {first, reseeded}) {
+    const std::vector<std::vector<std::string>> rows = table_rows(csv);
+    ASSERT_EQ(rows.size(), 20u);
+    for (const std::vector<std::string>& row : rows) {
+      EXPECT_LT(std::fabs(std::stod(row[1]) - 2.55), 0.05) << row[1];
+    }
+  }
+
+  auto deviation = [&](const std::string& permittivity, const std::string& surface) {
+    const zltest::ProcessResult result =
+        shape(with_report({"--info", "--permittivity-tolerance", permittivity,
+                           "--surface-tolerance", surface, "--samples", "20"}));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return number_after(result.out, "Tolerance gain standard deviation (designer's steps):") +
+           number_after(result.out, "Tolerance gain standard deviation (lambda/P steps):");
+  };
+  const double small = deviation("0.01", "0.005");
+  EXPECT_GT(small, 0.0);
+  EXPECT_GT(deviation("0.1", "0.05"), 3.0 * small);
+}
+
+// A tolerance that would let a sample lose a zone's thickness, or the
+// permittivity fall to 1, is the command line's fault, found once the lens
+// is read: nothing is written.
+TEST_F(ShapeProgram, ToleranceBeyondTheLensIsAUsageError) {
+  for (const auto& [options, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--surface-tolerance", "0.25"},
+            "--surface-tolerance needs a length below 0.25 for this lens, so that every zone "
+            "keeps a thickness and every face stays in front of the feed, not \"0.25\""},
+           {{"--permittivity-tolerance", "1.6"},
+            "--permittivity-tolerance needs a number below 1.55 for this lens, so that the "
+            "permittivity stays above 1, not \"1.6\""}}) {
+    std::vector<std::string> run = options;
+    run.insert(run.end(), {"--info", "--tolerance-csv", "samples.csv", "--html", "page.html"});
+    const zltest::ProcessResult result = shape(with_report(run));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "zonelens-shape: " + message + "; see zonelens-shape --help\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(dir_.exists("samples.csv"));
+    EXPECT_FALSE(dir_.exists("page.html"));
+  }
+}
+
+TEST_F(ShapeProgram, DesignReportWithTolerances) {
+  make_with_warnings(
+      with_report({"--html", "page.html", "--surface-tolerance", "0.02", "--samples", "10"}));
+  const std::string page = dir_.read("page.html");
+  EXPECT_NE(page.find("<tr><td>Mean gain of the built samples</td>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>Gain of the lens as it might be built</h2>\n<p>10 samples of each "
+                      "lens, each with the permittivity off by a uniform value within &plusmn;0 "
+                      "and every face of every zone moved on its own by a uniform value within "
+                      "&plusmn;0.02 mm; seed 1.</p>"),
+            std::string::npos);
+  std::size_t drawings = 0;
+  for (std::size_t at = page.find("<svg "); at != std::string::npos;
+       at = page.find("<svg ", at + 1)) {
+    ++drawings;
+  }
+  EXPECT_EQ(drawings, 4u);
+}

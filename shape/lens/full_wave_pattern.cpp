@@ -13,6 +13,8 @@ std::string_view subject_key(FullWaveSubject subject) {
       return "designed";
     case FullWaveSubject::kCorrected:
       return "corrected";
+    case FullWaveSubject::kObliqueStep:
+      return "oblique";
     case FullWaveSubject::kFeedAlone:
       return "feed";
   }
@@ -25,6 +27,8 @@ std::string_view subject_name(FullWaveSubject subject) {
       return kDesignedStepsName;
     case FullWaveSubject::kCorrected:
       return kIdealStepsName;
+    case FullWaveSubject::kObliqueStep:
+      return kObliqueStepsName;
     case FullWaveSubject::kFeedAlone:
       return "feed alone";
   }

@@ -15,15 +15,16 @@
 namespace zonelens::shape {
 
 // What a full-wave run simulates: a lens, as the meep script names it, or
-// the feed alone.
-enum class FullWaveSubject { kDesigned, kCorrected, kFeedAlone };
+// the feed alone. The corrected lens is that of steps of lambda/P, or with
+// oblique steps that of steps of lambda/P for the feed's rays.
+enum class FullWaveSubject { kDesigned, kCorrected, kObliqueStep, kFeedAlone };
 
 // How the meep script names the subject in its pattern's columns:
-// "designed", "corrected" or "feed".
+// "designed", "corrected", "oblique" or "feed".
 std::string_view subject_key(FullWaveSubject subject);
 
-// How the figures name it: "designer's steps", "lambda/P steps" or "feed
-// alone".
+// How the figures name it: "designer's steps", "lambda/P steps", "oblique
+// lambda/P steps" or "feed alone".
 std::string_view subject_name(FullWaveSubject subject);
 
 // The meep script prints its figures to hundredths, and the outputs show

@@ -1,12 +1,14 @@
 // What full-wave runs measured as the outputs take it: a cut's gain
 // between and beyond the run's angles, and the --info lines of one run
-// and of two, each figure for both runs one line after the other.
+// and of two, each figure for both runs one line after the other; how each
+// subject names its script's columns and its figures.
 #include "shape/lens/full_wave_pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zonelens::shape {
@@ -66,6 +68,25 @@ TEST(FullWavePattern, FiguresOfEachRunInTurn) {
                    }));
   EXPECT_EQ(full_wave_figures({measured(FullWaveSubject::kFeedAlone, 1.72)})[1].label,
             "Full-wave gain (feed alone)");
+}
+
+// The oblique-step lens's run names its columns as the meep script of
+// that lens does, and its figures as --info names that lens.
+TEST(FullWavePattern, SubjectKeysAndNames) {
+  const struct {
+    FullWaveSubject subject;
+    std::string_view key;
+    std::string_view name;
+  } cases[] = {{FullWaveSubject::kDesigned, "designed", "designer's steps"},
+               {FullWaveSubject::kCorrected, "corrected", "lambda/P steps"},
+               {FullWaveSubject::kObliqueStep, "oblique", "oblique lambda/P steps"},
+               {FullWaveSubject::kFeedAlone, "feed", "feed alone"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(subject_key(c.subject), c.key) << c.key;
+    EXPECT_EQ(subject_name(c.subject), c.name) << c.key;
+  }
+  EXPECT_EQ(full_wave_figures({measured(FullWaveSubject::kObliqueStep, 17.9)})[1].label,
+            "Full-wave gain (oblique lambda/P steps)");
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   };
   const Lens designed{kDesignedStepsName, &prediction.designed};
   const Lens ideal{kIdealStepsName, &prediction.ideal_step};
-  const Lens lenses[] = {corrected_first ? ideal : designed, corrected_first ? designed : ideal};
-  // Each figure for both lenses, one line after the other.
+  std::vector<Lens> lenses = {corrected_first ? ideal : designed,
+                              corrected_first ? designed : ideal};
+  if (prediction.oblique_step) lenses.push_back({kObliqueStepsName, &*prediction.oblique_step});
+  // Each figure for every lens, one line after the other.
   auto pair = [&](std::string_view what, auto value_of, std::string_view unit) {
     for (const Lens& lens : lenses) {
       figures.push_back({std::string(what) + " (" + std::string(lens.name) + ")",

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shape/lens/band_info_figures.h"
 #include "shape/lens/figure_decimals.h"
@@ -15,6 +16,7 @@
 #include "shape/write/band_svg_writer.h"
 #include "shape/write/defocus_csv_writer.h"
 #include "shape/write/defocus_svg_writer.h"
+#include "shape/write/gain_histogram_svg_writer.h"
 #include "shape/write/pattern_svg_writer.h"
 #include "shape/write/svg_writer.h"
 
@@ -210,8 +212,15 @@ constexpr HeadlineRow kHeadlineRows[] = {
      [](const Performance& p) { return level_text(p.h_figures.first_sidelobe_db); }, "dB"},
 };
 
-// How the page names the two lenses, the designer's first.
-constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps"};
+// How the page names the lenses, in the order of DrawnLens.
+constexpr std::string_view kLensNames[] = {"designer&rsquo;s steps", "&lambda;/P steps",
+                                           "oblique &lambda;/P steps"};
+
+// The name of the lens drawn, as the pattern comparison gives it.
+std::string_view drawn_name(const DesignReport& report) {
+  return report.drawn == DrawnLens::kObliqueStep ? report.comparison.oblique->name
+                                                 : report.comparison.lens.name;
+}
 
 // A full-wave figure, "none" where the cut shows none.
 std::string measured_text(const std::optional<double>& value) {
@@ -219,16 +228,21 @@ std::string measured_text(const std::optional<double>& value) {
 }
 
 // The rows of what full-wave runs measured, beside the predicted figures
-// in each lens's column ("not run" for a lens without a run), and the
-// feed alone's gain in the first.
-void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> measured) {
+// in each lens's column of a table of `columns` lenses ("not run" for a
+// lens without a run), and the feed alone's gain in the first.
+void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> measured,
+                        std::size_t columns) {
   if (measured.empty()) return;
   auto run_of = [&](FullWaveSubject subject) -> const FullWavePattern* {
     const auto found = std::ranges::find(measured, subject, &FullWavePattern::subject);
     return found == measured.end() ? nullptr : &*found;
   };
-  const FullWavePattern* lenses[] = {run_of(FullWaveSubject::kDesigned),
-                                     run_of(FullWaveSubject::kCorrected)};
+  // The runs in the order of the table's columns, which is that of
+  // DrawnLens.
+  const FullWavePattern* runs[] = {run_of(FullWaveSubject::kDesigned),
+                                   run_of(FullWaveSubject::kCorrected),
+                                   run_of(FullWaveSubject::kObliqueStep)};
+  const std::span<const FullWavePattern* const> lenses(runs, std::min(columns, std::size(runs)));
   struct Row {
     std::string_view label;
     std::string (*value)(const FullWavePattern&);
@@ -247,7 +261,7 @@ void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> meas
        [](const FullWavePattern& p) { return measured_text(p.h_sidelobe_db); }, "dB"},
   };
   const int resolution = measured.front().resolution;
-  if (lenses[0] || lenses[1]) {
+  if (std::ranges::any_of(lenses, [](const FullWavePattern* run) { return run != nullptr; })) {
     for (const Row& row : kRows) {
       out << "<tr><td>" << row.label << "</td>";
       for (const FullWavePattern* lens : lenses) {
@@ -256,17 +270,25 @@ void put_full_wave_rows(std::ostream& out, std::span<const FullWavePattern> meas
       out << "<td>" << row.unit << "</td></tr>\n";
     }
   }
+  // The other lenses' cells of a row of one figure.
+  auto empty_cells = [&] {
+    for (std::size_t i = 1; i < columns; ++i) out << "<td></td>";
+  };
   if (const FullWavePattern* feed = run_of(FullWaveSubject::kFeedAlone)) {
-    out << "<tr><td>Full-wave gain of the feed alone</td><td "
-           "class=\"number\">"
-        << kRows[0].value(*feed) << "</td><td></td><td>dBi</td></tr>\n";
+    out << "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">"
+        << kRows[0].value(*feed) << "</td>";
+    empty_cells();
+    out << "<td>dBi</td></tr>\n";
   }
-  out << "<tr><td>Full-wave grid</td><td class=\"number\">" << resolution
-      << "</td><td></td><td>cells per &lambda;</td></tr>\n";
+  out << "<tr><td>Full-wave grid</td><td class=\"number\">" << resolution << "</td>";
+  empty_cells();
+  out << "<td>cells per &lambda;</td></tr>\n";
 }
 
-// The headline table's rows of the band, the designer's lens first.
-void put_band_rows(std::ostream& out, const band::BandPrediction& prediction) {
+// The headline table's rows of the band, the designer's lens first, in a
+// table of `columns` lenses: the band holds no lens of oblique steps, whose
+// cells stay empty.
+void put_band_rows(std::ostream& out, const band::BandPrediction& prediction, std::size_t columns) {
   const band::BandFigures lenses[] = {
       band::band_figures(prediction.frequencies, prediction.designed),
       band::band_figures(prediction.frequencies, prediction.ideal_step)};
@@ -290,17 +312,60 @@ void put_band_rows(std::ostream& out, const band::BandPrediction& prediction) {
     for (const band::BandFigures& lens : lenses) {
       out << "<td class=\"number\">" << html(row.value(lens)) << "</td>";
     }
+    for (std::size_t i = std::size(lenses); i < columns; ++i) out << "<td></td>";
     out << "<td>" << row.unit << "</td></tr>\n";
   }
 }
 
-// The headline table of both lenses, then the flags.
+// The rows of the samples' gain statistics, of each lens in the headline's
+// order.
+constexpr struct {
+  std::string_view label;
+  std::string (*value)(const tolerance::GainStatistics&);
+  std::string_view unit;
+} kToleranceRows[] = {
+    {"Mean gain of the built samples",
+     [](const tolerance::GainStatistics& s) { return fixed_text(s.mean_dbi, kDecibelDecimals); },
+     "dBi"},
+    {"standard deviation",
+     [](const tolerance::GainStatistics& s) {
+       return fixed_text(s.standard_deviation_db, kDecibelDecimals);
+     },
+     "dB"},
+    {"gain that 95 % of the samples reach",
+     [](const tolerance::GainStatistics& s) {
+       return fixed_text(s.reached_gain_dbi, kDecibelDecimals);
+     },
+     "dBi"},
+    {"worst sample&rsquo;s gain",
+     [](const tolerance::GainStatistics& s) { return fixed_text(s.worst_dbi, kDecibelDecimals); },
+     "dBi"},
+};
+
+// The samples cover the designer's and lambda/P steps; a lens of oblique
+// steps in the headline leaves its cells empty.
+void put_tolerance_rows(std::ostream& out, const ToleranceRun& run, std::size_t columns) {
+  const tolerance::GainStatistics* rules[] = {&run.designed, &run.ideal_step};
+  for (std::size_t i = 0; i < std::size(kToleranceRows); ++i) {
+    out << "<tr" << (i > 0 ? " class=\"factor\"" : "") << "><td>" << kToleranceRows[i].label
+        << "</td>";
+    for (const tolerance::GainStatistics* rule : rules) {
+      out << "<td class=\"number\">" << html(kToleranceRows[i].value(*rule)) << "</td>";
+    }
+    for (std::size_t column = std::size(rules); column < columns; ++column) out << "<td></td>";
+    out << "<td>" << kToleranceRows[i].unit << "</td></tr>\n";
+  }
+}
+
+// The headline table of every lens, then the flags.
 void put_headline(std::ostream& out, const DesignReport& report) {
   const optics::Prediction& prediction = report.prediction;
-  const optics::LensPerformance* lenses[] = {&prediction.designed, &prediction.ideal_step};
-  const std::size_t drawn = report.corrected_drawn ? 1 : 0;
+  std::vector<const optics::LensPerformance*> lenses = {&prediction.designed,
+                                                        &prediction.ideal_step};
+  if (prediction.oblique_step) lenses.push_back(&*prediction.oblique_step);
+  const auto drawn = static_cast<std::size_t>(report.drawn);
   out << "<h2>At a glance</h2>\n<table class=\"headline\">\n<thead><tr><th></th>";
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
     out << "<th class=\"lens\">" << kLensNames[i] << (i == drawn ? " (drawn)" : "") << "</th>";
   }
   out << "<th></th></tr></thead>\n<tbody>\n";
@@ -317,16 +382,21 @@ void put_headline(std::ostream& out, const DesignReport& report) {
     }
     out << "<td>" << row.unit << "</td></tr>\n";
   }
+  // Each oblique step delays 360/P for its own ray.
   out << "<tr><td>Phase delay of one thickness step</td><td class=\"number\">"
-      << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td><td class=\"number\">"
-      << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals)
-      << "</td><td>&deg;</td></tr>\n";
-  if (report.band != nullptr) put_band_rows(out, *report.band->prediction);
-  put_full_wave_rows(out, report.comparison.full_wave);
+      << fixed_text(prediction.phase_step_deg, kPhaseDegreeDecimals) << "</td>";
+  for (std::size_t i = 1; i < lenses.size(); ++i) {
+    out << "<td class=\"number\">"
+        << fixed_text(prediction.ideal_phase_step_deg, kPhaseDegreeDecimals) << "</td>";
+  }
+  out << "<td>&deg;</td></tr>\n";
+  if (report.band != nullptr) put_band_rows(out, *report.band->prediction, lenses.size());
+  put_full_wave_rows(out, report.comparison.full_wave, lenses.size());
+  if (report.tolerances) put_tolerance_rows(out, *report.tolerances, lenses.size());
   out << "</tbody>\n</table>\n";
 
   std::vector<std::string> flags;
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
     if (!low_efficiency(*lenses[i])) continue;
     flags.push_back("The aperture efficiency of the " + std::string(kLensNames[i]) + ", " +
                     percent(lenses[i]->efficiency.total) + " %, is below " +
@@ -345,6 +415,19 @@ void put_headline(std::ostream& out, const DesignReport& report) {
   out << "</ul>\n";
 }
 
+// What the samples were drawn from, and the histogram of their gains.
+void put_tolerances(std::ostream& out, const DesignReport& report) {
+  const tolerance::SamplingPlan& plan = report.tolerances->plan;
+  out << "<h2>Gain of the lens as it might be built</h2>\n<p>" << plan.samples
+      << " samples of each lens, each with the permittivity off by a uniform value within &plusmn;"
+      << html(shortest_text(plan.tolerances.permittivity))
+      << " and every face of every zone moved on its own by a uniform value within &plusmn;"
+      << html(shortest_text(plan.tolerances.surface)) << " " << html(report.mesh.unit.name)
+      << "; seed " << plan.seed << ".</p>\n<figure>\n";
+  write_gain_histogram_element(out, *report.tolerances);
+  out << "</figure>\n";
+}
+
 void put_performance(std::ostream& out, const DesignReport& report) {
   out << "<h2>Predicted performance</h2>\n<figure>\n";
   write_pattern_svg_element(out, report.comparison);
@@ -352,9 +435,11 @@ void put_performance(std::ostream& out, const DesignReport& report) {
     out << "</figure>\n<h2>Predicted gain against frequency</h2>\n<figure>\n";
     write_band_svg_element(out, *report.band);
   }
-  out << "</figure>\n<h2>Feed pattern</h2>\n<figure>\n";
+  out << "</figure>\n";
+  if (report.tolerances) put_tolerances(out, report);
+  out << "<h2>Feed pattern</h2>\n<figure>\n";
   write_feed_svg_element(out, report.feed);
-  out << "</figure>\n<h2>Figures of the " << html(report.comparison.lens.name)
+  out << "</figure>\n<h2>Figures of the " << html(drawn_name(report))
       << "</h2>\n<table class=\"figures\">\n<tbody>\n";
   for (const Figure& figure : report.figures) {
     out << "<tr><td>" << typeset(figure.label) << "</td><td class=\"number\">" << html(figure.value)
@@ -407,7 +492,7 @@ void put_feed_position(std::ostream& out, const DesignReport& report) {
 
 void put_zone_table(std::ostream& out, const DesignReport& report) {
   const std::string unit(report.mesh.unit.name);
-  out << "<h2>Zone table of the " << html(report.comparison.lens.name) << "</h2>\n"
+  out << "<h2>Zone table of the " << html(drawn_name(report)) << "</h2>\n"
       << "<table class=\"zones\">\n<thead><tr><th>Zone</th><th>Axis radius (" << html(unit)
       << ")</th><th>Feed z (" << html(unit) << ")</th><th>Aperture z (" << html(unit)
       << ")</th><th>Thickness (" << html(unit) << ")</th></tr></thead>\n<tbody>\n";
@@ -437,7 +522,7 @@ void write_html_report(std::ostream& out, const DesignReport& report) {
       << "</code>. Length unit: " << html(report.mesh.unit.name) << ".</p>\n";
   put_headline(out, report);
   put_design(out, report);
-  out << "<h2>Profile of the " << html(report.comparison.lens.name) << "</h2>\n<figure>\n";
+  out << "<h2>Profile of the " << html(drawn_name(report)) << "</h2>\n<figure>\n";
   write_svg_element(out, report.mesh, report.profile, report.axial_scale);
   out << "</figure>\n";
   put_performance(out, report);

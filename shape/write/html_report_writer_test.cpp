@@ -44,6 +44,7 @@ struct TwoZoneDesign {
   std::optional<double> feed_offset;
   std::vector<feed_position::DefocusPoint> defocus_sweep;
   std::optional<feed_position::BestFoci> best_foci;
+  const ToleranceRun* tolerances = nullptr;
 
   std::vector<FullWavePattern> full_wave;  // what full-wave runs measured, if any
 
@@ -55,11 +56,12 @@ struct TwoZoneDesign {
     const std::optional<BandComparison> banded =
         band ? std::optional(band_comparison(*band, prediction, comparison, 0.001)) : std::nullopt;
     write_html_report(
-        out, DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens,
-                          figures, prediction, corrected_first, comparison,
-                          FeedPlot{feed, 24.0, feed_table_name}, warnings, "zonelens-shape 1.0.0",
-                          FeedPosition{feed_offset, defocus_sweep, best_foci},
-                          banded ? &*banded : nullptr});
+        out,
+        DesignReport{tor_name, "lens report.txt", mesh, profile, axial_scale, design, lens, figures,
+                     prediction, corrected_first ? DrawnLens::kIdealStep : DrawnLens::kDesigned,
+                     comparison, FeedPlot{feed, 24.0, feed_table_name}, warnings,
+                     "zonelens-shape 1.0.0", FeedPosition{feed_offset, defocus_sweep, best_foci},
+                     banded ? &*banded : nullptr, tolerances});
     return out.str();
   }
 };
@@ -246,6 +248,39 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
   }
 }
 
+// With the lens of oblique steps drawn, the headline gets its third
+// column, marked drawn, and the headings name that lens.
+TEST(HtmlReportWriter, TheObliqueLensThird) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  two_zones.prediction.oblique_step->efficiency.total = 0.1;
+  two_zones.prediction.oblique_step->gain_uncertainty_db = 0.5;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, pattern_comparison(two_zones.prediction, false),
+               FeedPlot{two_zones.feed, 24.0, ""}, two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
+  const std::string page = out.str();
+  for (const char* part :
+       {"<thead><tr><th></th><th class=\"lens\">designer&rsquo;s steps</th><th "
+        "class=\"lens\">&lambda;/P steps</th><th class=\"lens\">oblique &lambda;/P steps "
+        "(drawn)</th><th></th></tr></thead>",
+        "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
+        "class=\"number\">39.00 &plusmn; 0.45</td><td class=\"number\">38.50 &plusmn; "
+        "0.50</td><td>dBi</td></tr>",
+        "<tr><td>Phase delay of one thickness step</td><td class=\"number\">67.50</td><td "
+        "class=\"number\">90.00</td><td class=\"number\">90.00</td><td>&deg;</td></tr>",
+        "The aperture efficiency of the oblique &lambda;/P steps, 10.00 %, is below 20 %.",
+        "<h2>Profile of the oblique-step lens</h2>", "<h2>Zone table of the oblique-step lens</h2>",
+        "<h2>Figures of the oblique-step lens</h2>", "oblique-step lens, E plane"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
 // A lossy lens's page gives the loss tangent among the inputs and the
 // dielectric loss among the factors of the efficiency, after the
 // transmission; a lossless lens's page shows neither.
@@ -298,6 +333,45 @@ TEST(HtmlReportWriter, FullWaveRowsBesideThePrediction) {
     EXPECT_NE(page.find(row, phase), std::string::npos) << row;
   }
   EXPECT_EQ(TwoZoneDesign().page().find("Full-wave"), std::string::npos);
+}
+
+// With the lens of oblique steps drawn, its full-wave run fills the third
+// column, and the rows of one figure keep a cell for every lens.
+TEST(HtmlReportWriter, FullWaveRowsOfTheObliqueLens) {
+  TwoZoneDesign two_zones;
+  two_zones.prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  FullWavePattern feed = runs[0];
+  feed.subject = FullWaveSubject::kFeedAlone;
+  feed.gain_dbi = 1.72;
+  runs.push_back(feed);
+  PatternComparison comparison = pattern_comparison(two_zones.prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_html_report(
+      out, DesignReport{
+               "lens.tor", "lens report.txt", two_zones.mesh, two_zones.profile, 1.0,
+               two_zones.design, two_zones.lens, two_zones.figures, two_zones.prediction,
+               DrawnLens::kObliqueStep, comparison, FeedPlot{two_zones.feed, 24.0, ""},
+               two_zones.warnings, "zonelens-shape 1.0.0",
+               FeedPosition{two_zones.feed_offset, two_zones.defocus_sweep, two_zones.best_foci},
+               nullptr});
+  const std::string page = out.str();
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  ASSERT_NE(phase, std::string::npos);
+  for (const char* row : {
+           "<tr><td>Full-wave gain</td><td class=\"number\">37.50</td><td class=\"number\">"
+           "not run</td><td class=\"number\">38.00</td><td>dBi</td></tr>",
+           "<tr><td>Full-wave first sidelobe, H plane</td><td class=\"number\">none</td><td "
+           "class=\"number\">not run</td><td class=\"number\">none</td><td>dB</td></tr>",
+           "<tr><td>Full-wave gain of the feed alone</td><td class=\"number\">1.72</td><td>"
+           "</td><td></td><td>dBi</td></tr>",
+           "<tr><td>Full-wave grid</td><td class=\"number\">30</td><td></td><td></td><td>cells "
+           "per &lambda;</td></tr>\n</tbody>",
+       }) {
+    EXPECT_NE(page.find(row, phase), std::string::npos) << row;
+  }
 }
 
 // An aperture efficiency below 20 % is flagged in its cell and in the
@@ -357,6 +431,65 @@ TEST(HtmlReportWriter, FeedPlotNamesTheFeed) {
   EXPECT_NE(page.find(">The lens rim (dotted) lies 24.000 degrees off the axis, seen from the "
                       "feed</text>"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace zonelens::shape
+
+namespace zonelens::shape {
+namespace {
+
+// A run of three samples whose gains the headline shows to two decimals.
+ToleranceRun three_samples() {
+  ToleranceRun run{{{0.05, 0.125}, 3, 77}, {}, {}, {}};
+  for (const double gain : {30.0, 31.0, 32.5}) {
+    tolerance::Sample sample{};
+    sample.permittivity = 2.5;
+    sample.designed.gain_dbi = gain;
+    sample.ideal_step.gain_dbi = gain + 1.0;
+    run.samples.push_back(sample);
+  }
+  run.designed = {31.1667, 1.0274, 30.1, 30.0, 1};
+  run.ideal_step = {32.1667, 1.0274, 31.1, 31.0, 1};
+  return run;
+}
+
+TEST(HtmlReportWriter, TolerancesInTheHeadlineAndTheirHistogram) {
+  TwoZoneDesign design;
+  const std::string plain = design.page();
+  EXPECT_EQ(plain.find("built samples"), std::string::npos);
+  EXPECT_EQ(plain.find("as it might be built"), std::string::npos);
+  EXPECT_EQ(count_of(plain, "<svg "), 3u);
+
+  const ToleranceRun run = three_samples();
+  design.tolerances = &run;
+  const std::string page = design.page();
+  // The rows follow the phase step, inside the headline table, each lens in
+  // its column.
+  const std::size_t phase = page.find("<tr><td>Phase delay of one thickness step</td>");
+  const std::size_t rows = page.find(
+      "<tr><td>Mean gain of the built samples</td><td class=\"number\">31.17</td>"
+      "<td class=\"number\">32.17</td><td>dBi</td></tr>\n"
+      "<tr class=\"factor\"><td>standard deviation</td><td class=\"number\">1.03</td>"
+      "<td class=\"number\">1.03</td><td>dB</td></tr>\n"
+      "<tr class=\"factor\"><td>gain that 95 % of the samples reach</td>"
+      "<td class=\"number\">30.10</td><td class=\"number\">31.10</td><td>dBi</td></tr>\n"
+      "<tr class=\"factor\"><td>worst sample&rsquo;s gain</td><td class=\"number\">30.00</td>"
+      "<td class=\"number\">31.00</td><td>dBi</td></tr>\n</tbody>");
+  ASSERT_NE(phase, std::string::npos);
+  ASSERT_NE(rows, std::string::npos);
+  EXPECT_LT(phase, rows);
+  EXPECT_LT(rows, page.find("<h3>Flags</h3>"));
+  // The histogram follows the pattern plot, before the feed's.
+  const std::size_t section = page.find(
+      "<h2>Gain of the lens as it might be built</h2>\n<p>3 samples of each lens, each with the "
+      "permittivity off by a uniform value within &plusmn;0.05 and every face of every zone "
+      "moved on its own by a uniform value within &plusmn;0.125 mm; seed 77.</p>\n<figure>\n"
+      "<svg ");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_LT(page.find("<h2>Predicted performance</h2>"), section);
+  EXPECT_LT(section, page.find("<h2>Feed pattern</h2>"));
+  EXPECT_EQ(count_of(page, "<svg "), 4u);
 }
 
 }  // namespace

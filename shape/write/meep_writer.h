@@ -22,7 +22,7 @@ namespace zonelens::shape {
 
 // What the script simulates, lengths in the lens's one unit.
 struct MeepLens {
-  std::string lens;            // "designed" or "corrected": names the pattern's columns
+  std::string lens;            // "designed", "corrected" or "oblique": names the pattern's columns
   std::vector<Annulus> zones;  // z from the feed point
   double permittivity;
   double wavelength;

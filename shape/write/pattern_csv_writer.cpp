@@ -58,10 +58,10 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
                ? Cuts{lens.table.angle_deg, lens.table.e_plane, lens.table.h_plane}
                : Cuts{lens.angle_deg, lens.e_plane, lens.h_plane};
   };
-  const Cuts lens = cuts_of(*comparison.lens.performance);
-  const Cuts reference = cuts_of(*comparison.reference.performance);
+  std::vector<Cuts> lenses;
   out << "angle_deg";
-  for (const ComparedLens& named : {comparison.lens, comparison.reference}) {
+  for (const ComparedLens& named : compared_lenses(comparison)) {
+    lenses.push_back(cuts_of(*named.performance));
     out << "," << named.key << "_e_plane_dbi," << named.key << "_h_plane_dbi";
   }
   for (const FullWavePattern& measured : comparison.full_wave) {
@@ -69,16 +69,17 @@ void write_pattern_csv(std::ostream& out, const PatternComparison& comparison, P
     out << ",fullwave_" << key << "_e_plane_dbi,fullwave_" << key << "_h_plane_dbi";
   }
   out << "\n";
-  const int decimals = angle_decimals(lens.angles);
-  for (std::size_t i = 0; i < lens.angles.size(); ++i) {
-    out << fixed_text(lens.angles[i], decimals);
-    for (const Cuts* cuts : {&lens, &reference}) {
-      out << "," << gain_text(cuts->e_plane.gain_dbi[i]) << ","
-          << gain_text(cuts->h_plane.gain_dbi[i]);
+  const std::vector<double>& angles = lenses.front().angles;
+  const int decimals = angle_decimals(angles);
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    out << fixed_text(angles[i], decimals);
+    for (const Cuts& cuts : lenses) {
+      out << "," << gain_text(cuts.e_plane.gain_dbi[i]) << ","
+          << gain_text(cuts.h_plane.gain_dbi[i]);
     }
     for (const FullWavePattern& measured : comparison.full_wave) {
       for (const std::vector<double>* cut : {&measured.e_plane_dbi, &measured.h_plane_dbi}) {
-        const std::optional<double> gain = full_wave_gain_at(measured, *cut, lens.angles[i]);
+        const std::optional<double> gain = full_wave_gain_at(measured, *cut, angles[i]);
         out << "," << (gain ? gain_text(*gain) : "");
       }
     }

@@ -2,10 +2,11 @@
 // row per angle from 0 (on the axis) outwards, of the prediction's grid or
 // of the even grid a run asked the prediction for: the angle in degrees,
 // the E-plane and H-plane gain of the lens in dBi, then the same two for
-// its reference. Both lenses share the grid, as lenses with the same zone
-// radii do. Then, for each full-wave run, its E-plane and H-plane gain at
-// the row's angle, linear in dB between the run's own angles, and empty
-// beyond the last of them (90 degrees).
+// its reference and for the lens of oblique steps when the comparison
+// holds it. The lenses share the grid, as lenses with the same zone radii
+// do. Then, for each full-wave run, its E-plane and H-plane gain at the
+// row's angle, linear in dB between the run's own angles, and empty beyond
+// the last of them (90 degrees).
 #ifndef ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 #define ZONELENS_SHAPE_WRITE_PATTERN_CSV_WRITER_H_
 

@@ -83,7 +83,49 @@ TEST(PatternCsvWriter, CorrectedLensFirst) {
   EXPECT_TRUE(rows[2].starts_with("0.250,-200.000,")) << rows[2];
 }
 
+// The lens of oblique steps, when the prediction holds it, adds its two
+// columns after the reference's, whichever lens comes first.
+TEST(PatternCsvWriter, TheObliqueLensLast) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  for (const bool corrected_first : {false, true}) {
+    const std::vector<std::string> rows = rows_of(prediction, corrected_first);
+    const std::vector<std::string> two = rows_of(airy_prediction(), corrected_first);
+    ASSERT_EQ(rows.size(), two.size());
+    EXPECT_EQ(rows[0], two[0] + ",oblique_step_e_plane_dbi,oblique_step_h_plane_dbi");
+    EXPECT_EQ(rows[1], two[1] + ",38.500,38.000");
+    EXPECT_EQ(rows[5], two[5] + ",35.375,34.875");
+  }
+}
+
 // Gains below the floor, and not-a-number anywhere, never become text.
+// With the lens of oblique steps and full-wave runs, the three predicted
+// lenses' columns come first and the runs' after them, each run's at the
+// row's angle.
+TEST(PatternCsvWriter, TheObliqueLensBeforeTheFullWaveRuns) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_pattern_csv(out, comparison);
+  std::vector<std::string> rows;
+  std::istringstream in(out.str());
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 1u + 721u);
+  EXPECT_EQ(rows[0],
+            "angle_deg,designed_e_plane_dbi,designed_h_plane_dbi,ideal_step_e_plane_dbi,"
+            "ideal_step_h_plane_dbi,oblique_step_e_plane_dbi,oblique_step_h_plane_dbi,"
+            "fullwave_designed_e_plane_dbi,fullwave_designed_h_plane_dbi,"
+            "fullwave_oblique_e_plane_dbi,fullwave_oblique_h_plane_dbi");
+  EXPECT_EQ(rows[1], "0.000,38.000,37.500,39.000,38.500,38.500,38.000,37.500,37.500,38.000,38.000");
+  const std::vector<std::string> predicted = rows_of(prediction, false);
+  EXPECT_EQ(rows[2], predicted[2] + ",37.250,37.000,37.750,37.500");
+  EXPECT_EQ(rows[362], predicted[362] + ",,,,");
+}
+
 TEST(PatternCsvWriter, FloorAndNotANumber) {
   optics::Prediction prediction = airy_prediction();
   prediction.designed.h_plane.gain_dbi[3] = -250.0;

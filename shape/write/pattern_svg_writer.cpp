@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,6 +47,12 @@ constexpr CurveStyle kLensE{kEPlaneColour, "2", "", MarkerShape::kCircle, false,
 constexpr CurveStyle kLensH{kHPlaneColour, "2", "", MarkerShape::kSquare, false, 0.375};
 constexpr CurveStyle kReferenceE{kEPlaneColour, "1.5", "8 4", MarkerShape::kCircle, true, 0.625};
 constexpr CurveStyle kReferenceH{kHPlaneColour, "1.5", "8 4", MarkerShape::kSquare, true, 0.875};
+// The lens of oblique steps, when it is there: dash-dot-dotted, which no
+// full-wave run is, with filled markers of places of their own.
+constexpr CurveStyle kObliqueE{kEPlaneColour,        "1.5", "6 3 1.5 3 1.5 3",
+                               MarkerShape::kCircle, false, 0.5};
+constexpr CurveStyle kObliqueH{kHPlaneColour,        "1.5", "6 3 1.5 3 1.5 3",
+                               MarkerShape::kSquare, false, 0.75};
 // What full-wave runs measured: dotted, or dash-dotted for a second run,
 // with filled markers between the others.
 constexpr CurveStyle kFullWaveStyles[][2] = {
@@ -59,6 +64,21 @@ constexpr CurveStyle kFullWaveStyles[][2] = {
 // The style of the full-wave run `index` in one plane (0 E, 1 H).
 const CurveStyle& full_wave_style(std::size_t index, int plane) {
   return kFullWaveStyles[std::min(index, std::size(kFullWaveStyles) - 1)][plane];
+}
+
+// Each lens of a comparison with its curves' styles, in the order of
+// compared_lenses.
+struct StyledLens {
+  ComparedLens lens;
+  CurveStyle e_style;
+  CurveStyle h_style;
+};
+
+std::vector<StyledLens> styled_lenses(const PatternComparison& comparison) {
+  std::vector<StyledLens> lenses = {{comparison.lens, kLensE, kLensH},
+                                    {comparison.reference, kReferenceE, kReferenceH}};
+  if (comparison.oblique) lenses.push_back({*comparison.oblique, kObliqueE, kObliqueH});
+  return lenses;
 }
 
 bool usable(double width) { return std::isfinite(width) && width > 0.0; }
@@ -75,7 +95,7 @@ PlotAxes axes_for(const PatternComparison& comparison) {
   axes.angle_max = std::min(grid_end, std::ceil(reach / axes.angle_step) * axes.angle_step);
 
   double peak = -INFINITY;
-  for (const ComparedLens& named : {comparison.lens, comparison.reference}) {
+  for (const ComparedLens& named : compared_lenses(comparison)) {
     const optics::LensPerformance& performance = *named.performance;
     peak = std::max(peak, performance.gain_dbi);
     for (const optics::PatternCut* cut : {&performance.e_plane, &performance.h_plane}) {
@@ -130,16 +150,17 @@ std::vector<std::string> put_marks(std::ostream& out, const PlotAxes& axes,
           "First sidelobe: " + (levels.empty() ? std::string("none") : levels)};
 }
 
-void put_legend(std::ostream& out, const PatternComparison& comparison) {
+// The legend, a line for each predicted lens and then one for each
+// full-wave run; returns the height below its top that it takes.
+double put_legend(std::ostream& out, const PatternComparison& comparison) {
   double y = kLegendTop;
-  for (const auto& [named, e_style, h_style] :
-       {std::tuple{comparison.lens, kLensE, kLensH},
-        std::tuple{comparison.reference, kReferenceE, kReferenceH}}) {
+  for (const StyledLens& styled : styled_lenses(comparison)) {
     double x = kPlotArea.left;
-    for (const auto& [plane, style] : {std::pair{"E", e_style}, std::pair{"H", h_style}}) {
+    for (const auto& [plane, style] :
+         {std::pair{"E", styled.e_style}, std::pair{"H", styled.h_style}}) {
       put_curve_sample(out, x, y - 4.0, kSwatchLength, style);
       put_svg_text(out, x + kSwatchLength + 8.0, y,
-                   std::string(named.name) + ", " + plane + " plane");
+                   std::string(styled.lens.name) + ", " + plane + " plane");
       x += kLegendColumn;
     }
     y += kLineHeight;
@@ -155,6 +176,7 @@ void put_legend(std::ostream& out, const PatternComparison& comparison) {
     }
     y += kLineHeight;
   }
+  return y - kLegendTop;
 }
 
 // The rows that full-wave runs add below the plot: one of the legend for
@@ -172,7 +194,6 @@ void write_pattern_svg(std::ostream& out, const PatternComparison& comparison) {
 
 void write_pattern_svg_element(std::ostream& out, const PatternComparison& comparison) {
   const optics::LensPerformance& lens = *comparison.lens.performance;
-  const optics::LensPerformance& reference = *comparison.reference.performance;
   const PlotAxes axes = axes_for(comparison);
   const double height = kPatternHeight + full_wave_rows(comparison) * kLineHeight;
 
@@ -184,6 +205,8 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
       << "  <title>Predicted gain pattern</title>\n"
       << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
       << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
+      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dot-dotted"
+                             : "")
       << (comparison.full_wave.empty() ? "" : ", full-wave runs dotted") << ".</desc>\n"
       << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
       << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
@@ -191,10 +214,14 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
       out, kPlotArea.left, kTitleY,
       "Predicted co-polar gain of the " + std::string(comparison.lens.name) + ", E and H planes");
   put_plot_frame(out, axes, "Gain (dBi)");
-  put_curve(out, axes, reference.angle_deg, reference.e_plane.gain_dbi, kReferenceE);
-  put_curve(out, axes, reference.angle_deg, reference.h_plane.gain_dbi, kReferenceH);
-  put_curve(out, axes, lens.angle_deg, lens.e_plane.gain_dbi, kLensE);
-  put_curve(out, axes, lens.angle_deg, lens.h_plane.gain_dbi, kLensH);
+  // The lens's own curves last of the predicted ones, over the others,
+  // and what full-wave runs measured over them all.
+  const std::vector<StyledLens> lenses = styled_lenses(comparison);
+  for (std::size_t i = lenses.size(); i-- > 0;) {
+    const optics::LensPerformance& performance = *lenses[i].lens.performance;
+    put_curve(out, axes, performance.angle_deg, performance.e_plane.gain_dbi, lenses[i].e_style);
+    put_curve(out, axes, performance.angle_deg, performance.h_plane.gain_dbi, lenses[i].h_style);
+  }
   for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
     const FullWavePattern& measured = comparison.full_wave[i];
     put_curve(out, axes, measured.angle_deg, measured.e_plane_dbi, full_wave_style(i, 0));
@@ -202,19 +229,21 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
   }
   std::vector<std::string> captions = put_marks(out, axes, lens);
 
-  put_legend(out, comparison);
-  captions.push_back("Forward gain: " + std::string(comparison.lens.name) + " " +
-                     fixed_text(lens.gain_dbi, 2) + " dBi, " +
-                     std::string(comparison.reference.name) + " " +
-                     fixed_text(reference.gain_dbi, 2) + " dBi");
+  const double legend_height = put_legend(out, comparison);
+  std::string gains = "Forward gain: ";
+  for (std::size_t i = 0; i < lenses.size(); ++i) {
+    gains += std::string(i > 0 ? ", " : "") + std::string(lenses[i].lens.name) + " " +
+             fixed_text(lenses[i].lens.performance->gain_dbi, 2) + " dBi";
+  }
+  captions.push_back(gains);
   if (!comparison.full_wave.empty()) {
-    std::string gains;
+    std::string measured_gains;
     for (const FullWavePattern& measured : comparison.full_wave) {
-      gains += std::string(gains.empty() ? "" : ", ") +
-               std::string(subject_name(measured.subject)) + " " +
-               fixed_text(measured.gain_dbi, kFullWaveDecimals) + " dBi";
+      measured_gains += std::string(measured_gains.empty() ? "" : ", ") +
+                        std::string(subject_name(measured.subject)) + " " +
+                        fixed_text(measured.gain_dbi, kFullWaveDecimals) + " dBi";
     }
-    captions.push_back("Full-wave forward gain: " + gains + " (" +
+    captions.push_back("Full-wave forward gain: " + measured_gains + " (" +
                        std::to_string(comparison.full_wave.front().resolution) +
                        " cells per wavelength)");
   }
@@ -222,8 +251,7 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
       "Shown from 0 to " + fixed_text(axes.angle_max, step_decimals(axes.angle_step)) +
       " degrees off the axis; the prediction reaches " +
       shortest_text(lens.angle_deg.empty() ? 0.0 : lens.angle_deg.back()) + " degrees");
-  const double legend_rows = 2.0 + static_cast<double>(comparison.full_wave.size());
-  double caption_y = kLegendTop + legend_rows * kLineHeight + 12.0;
+  double caption_y = kLegendTop + legend_height + 12.0;
   for (const std::string& caption : captions) {
     put_svg_text(out, kPlotArea.left, caption_y, caption);
     caption_y += kLineHeight;

@@ -2,8 +2,9 @@
 // angle off the axis in degrees, from the axis out to ten times the wider
 // -3 dB beamwidth (rounded up to a whole tick), for the E and H planes of
 // the lens (solid, filled markers) and of its reference (dashed, hollow
-// markers, in the same two colours), circles marking the E plane and
-// squares the H plane. The lens's -3 dB level is marked out to each
+// markers, in the same two colours), and of the lens of oblique steps when
+// the comparison holds it (dash-dot-dotted, filled markers), circles
+// marking the E plane and squares the H plane. The lens's -3 dB level is marked out to each
 // plane's half beamwidth, and each plane's first sidelobe level by a
 // dotted line across the plot, their values in the captions below it;
 // both axes are labelled with their units, and a legend names every line.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -302,6 +303,128 @@ TEST(PatternSvgWriter, CoincidingCutsKeepTheirMarkers) {
   ASSERT_EQ(cuts.size(), 4u);
   EXPECT_TRUE(cuts[0].dashed && cuts[1].dashed);
   EXPECT_FALSE(cuts[2].dashed || cuts[3].dashed);
+}
+
+// A prediction with the lens of oblique steps adds its two cuts, drawn
+// first and dash-dot-dotted with filled markers of their own places, a legend
+// line and its forward gain; the captions move down a line and stay in
+// the drawing.
+TEST(PatternSvgWriter, TheObliqueLensThird) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  prediction.ideal_step = prediction.designed;
+  prediction.oblique_step->h_plane = prediction.designed.e_plane;
+  prediction.designed.h_plane = prediction.designed.e_plane;
+  prediction.ideal_step.h_plane = prediction.designed.e_plane;
+  prediction.oblique_step->e_plane = prediction.designed.e_plane;
+  const std::string svg = plot_of(prediction);
+  EXPECT_TRUE(has_text(svg, "oblique-step lens, E plane"));
+  EXPECT_TRUE(has_text(svg, "oblique-step lens, H plane"));
+  EXPECT_TRUE(has_text(svg,
+                       "Forward gain: designed lens 38.00 dBi, ideal-step lens 38.00 dBi, "
+                       "oblique-step lens 38.50 dBi"));
+  EXPECT_NE(svg.find("the designed lens solid and the ideal-step lens dashed, the oblique-step "
+                     "lens dash-dot-dotted.</desc>"),
+            std::string::npos);
+  const std::vector<Cut> cuts = cuts_of(svg);
+  ASSERT_EQ(cuts.size(), 6u);
+  const std::size_t first = svg.find("<polyline");
+  EXPECT_EQ(attribute(svg, "stroke-dasharray", first), "6 3 1.5 3 1.5 3");
+  EXPECT_EQ(attribute(svg, "stroke-dasharray", svg.find("<polyline", first + 1)),
+            "6 3 1.5 3 1.5 3");
+  EXPECT_TRUE(cuts[2].dashed && cuts[3].dashed);
+  EXPECT_FALSE(cuts[4].dashed || cuts[5].dashed);
+  // All six cuts coincide; no two of their markers in the plot share a place.
+  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
+  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  std::vector<double> places;
+  for (const char* shape : {"<circle", "<rect"}) {
+    for (std::size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) {
+      if (std::string(shape) == "<rect" && attribute(svg, "width", at) != "7.00") continue;
+      const bool circle = std::string(shape) == "<circle";
+      if ((circle ? number(svg, "cy", at) : number(svg, "y", at) + 3.5) > bottom) continue;
+      places.push_back(circle ? number(svg, "cx", at) : number(svg, "x", at) + 3.5);
+    }
+  }
+  ASSERT_EQ(places.size(), 6u * 10u);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      EXPECT_GT(std::fabs(places[i] - places[j]), 7.0) << i << " " << j;
+    }
+  }
+  // The last caption a line lower than with two lenses, inside the drawing.
+  const auto last_baseline = [](const std::string& plot) {
+    const std::size_t at = plot.rfind("<text");
+    return number(plot, "y", at);
+  };
+  const double two_lenses = last_baseline(plot_of(airy_prediction()));
+  EXPECT_DOUBLE_EQ(last_baseline(svg), two_lenses + 18.0);
+  EXPECT_LE(last_baseline(svg) + 4.0, kPatternHeight);
+}
+
+// With the lens of oblique steps and two full-wave runs, the predicted
+// lenses' cuts come first and the runs' over them, each of the five lines
+// in a dash of its own, and no two filled or hollow markers of one shape
+// share a place; the legend lists the predicted lenses first, and the
+// last caption stays in the drawing.
+TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
+  optics::Prediction prediction = airy_prediction();
+  prediction.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> runs = full_wave_runs();
+  runs[1].subject = FullWaveSubject::kObliqueStep;
+  PatternComparison comparison = pattern_comparison(prediction, false);
+  comparison.full_wave = runs;
+  std::ostringstream out;
+  write_pattern_svg(out, comparison);
+  const std::string svg = out.str();
+  std::vector<std::string> dashes;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    const std::string element = svg.substr(at, svg.find("/>", at) - at);
+    const std::size_t dash = element.find("stroke-dasharray=\"");
+    dashes.push_back(dash == std::string::npos ? "" : attribute(element, "stroke-dasharray", 0));
+  }
+  EXPECT_EQ(dashes, (std::vector<std::string>{"6 3 1.5 3 1.5 3", "6 3 1.5 3 1.5 3", "8 4", "8 4",
+                                              "", "", "1 3", "1 3", "7 3 1 3", "7 3 1 3"}));
+  std::vector<std::size_t> legend;
+  for (const char* line :
+       {"designed lens, E plane", "ideal-step lens, E plane", "oblique-step lens, E plane",
+        "full-wave (designer&#39;s steps), E plane",
+        "full-wave (oblique lambda/P steps), E plane"}) {
+    legend.push_back(svg.find(std::string(">").append(line).append("</text>")));
+    EXPECT_NE(legend.back(), std::string::npos) << line;
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(legend));
+  EXPECT_NE(svg.find(", the oblique-step lens dash-dot-dotted, full-wave runs dotted.</desc>"),
+            std::string::npos);
+  EXPECT_TRUE(has_text(svg,
+                       "Full-wave forward gain: designer&#39;s steps 37.50 dBi, oblique lambda/P "
+                       "steps 38.00 dBi (30 cells per wavelength)"));
+  // Each marker's kind (shape, fill) and its place along the angle axis,
+  // in the legend's samples: one sample per line and plane.
+  const std::size_t frame = svg.find("<rect", svg.find("<rect") + 1);
+  const double bottom = number(svg, "y", frame) + number(svg, "height", frame);
+  std::map<std::string, std::vector<double>> places;
+  for (const char* shape : {"<circle", "<rect"}) {
+    for (std::size_t at = svg.find(shape); at != std::string::npos; at = svg.find(shape, at + 1)) {
+      if (std::string(shape) == "<rect" && attribute(svg, "width", at) != "7.00") continue;
+      const bool circle = std::string(shape) == "<circle";
+      if ((circle ? number(svg, "cy", at) : number(svg, "y", at) + 3.5) > bottom) continue;
+      places[shape + attribute(svg, "fill", at)].push_back(circle ? number(svg, "cx", at)
+                                                                  : number(svg, "x", at) + 3.5);
+    }
+  }
+  for (const auto& [kind, xs] : places) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      for (std::size_t j = i + 1; j < xs.size(); ++j) {
+        EXPECT_GT(std::fabs(xs[i] - xs[j]), 1.0) << kind << " " << i << " " << j;
+      }
+    }
+  }
+  const std::size_t root = svg.find("<svg");
+  EXPECT_EQ(number(svg, "height", root), kPatternHeight + 3 * 18.0);
+  const double last_baseline = number(svg, "y", svg.rfind("<text"));
+  EXPECT_LE(last_baseline + 4.0, kPatternHeight + 3 * 18.0);
 }
 
 // Every text lies outside the plot's frame, where no cut runs.
