@@ -141,9 +141,8 @@ TEST(DefocusSweepTest, PointsArePredictionsOfTheMovedFeed) {
   expect_same_figures(sweep[5].figures, optics::predict_figures(lens, feed));
 }
 
-// The worked example's best offsets, from a sweep of 601 points 0.01
-// wavelengths apart: the lens of lambda/P steps at +0.60 wavelengths and
-// the designer's steps at +0.88. The zone radii are laid out on the plane
+// The worked example's best offsets: the lens of lambda/P steps at +0.12
+// wavelengths and the designer's steps at +0.33. The zone radii are laid out on the plane
 // of the feed-side faces, and the worked example puts half of each step
 // on the aperture side (feed ratio 0.5): the best feed lies beyond the
 // design's feed point, by less the more of each step sits on the feed
@@ -153,10 +152,10 @@ TEST(DefocusSweepTest, BestOffsetsOfTheWorkedExample) {
   const ZonedLens lens = optics::designed_lens(optics::kWorkedExample);
   const optics::Feed feed = ten_db_feed(lens);
   const BestFoci best = best_foci(lens, feed, defocus_sweep(lens, feed, {-3.0, 3.0, 21}));
-  EXPECT_NEAR(best.ideal_step.offset, 0.60, 0.01);
-  EXPECT_NEAR(best.designed.offset, 0.88, 0.01);
-  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.368, 0.001);
-  EXPECT_NEAR(best.designed.gain_dbi, 36.204, 0.001);
+  EXPECT_NEAR(best.ideal_step.offset, 0.12, 0.01);
+  EXPECT_NEAR(best.designed.offset, 0.33, 0.01);
+  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.537, 0.001);
+  EXPECT_NEAR(best.designed.gain_dbi, 36.180, 0.001);
   // Better than the design's feed point, by a small part of a decibel.
   const PredictedFigures at_feed_point = optics::predict_figures(lens, feed);
   EXPECT_GT(best.ideal_step.gain_dbi, at_feed_point.ideal_step.gain_dbi);

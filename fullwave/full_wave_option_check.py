@@ -115,9 +115,12 @@ def main():
                                       % (both.returncode, both.stderr))
     estimates = re.findall(r": about ([0-9.]+) (s|minutes) ", both.stderr)
     actuals = re.findall(r": done in ([0-9]+) s$", both.stderr, re.M)
-    for (estimate, unit), actual, rule in zip(estimates, actuals, fullwave_runs.INFO_NAMES):
+    # --full-wave both runs the designer's steps and the lambda/P steps.
+    rules = ("designer", "exact")
+    for (estimate, unit), actual, rule in zip(estimates, actuals, rules):
         print("%s steps: estimated %s %s, took %s s" % (rule, estimate, unit, actual))
-    for rule, name in fullwave_runs.INFO_NAMES.items():
+    for rule in rules:
+        name = fullwave_runs.INFO_NAMES[rule]
         gain = figure(both.stdout, "Full-wave gain (%s)" % name)
         predicted = figure(both.stdout, "Predicted gain (%s)" % name)
         stored = small_lens_check.STORED_GAIN_DBI[rule]

@@ -31,12 +31,13 @@ constexpr int kSideHalvings = 60;
 constexpr double kFarFieldRanges = 4.0;
 constexpr double kNearFieldRanges = 1.0;
 
-// A ray's path through one zone's slab.
+// A ray's path through the lens.
 struct SlabPath {
   double radius;       // where it meets the aperture plane
-  double exit_radius;  // where it leaves the slab's aperture face
+  double exit_radius;  // where it leaves the lens's material
   double jacobian;     // d radius / d theta
   double path;         // its optical path from the feed point
+  double thickness;    // of the material it crosses, along the axis
 };
 
 // The path of the ray at `theta` through a slab of index `n` between
@@ -54,7 +55,51 @@ SlabPath trace(double theta, double n, double feed_z, double aperture_z, double 
   // d tan(theta_t)/d theta = sec^2(theta_t) * cos(theta) / (n cos(theta_t)).
   ray.jacobian = air / (cos_i * cos_i) + thickness * cos_i / (n * cos_t * cos_t * cos_t);
   ray.path = air / cos_i + n * thickness / cos_t;
+  ray.thickness = thickness;
   return ray;
+}
+
+// The path of the ray at `theta` that meets zone `entry` of `zones` first
+// on its feed face, through a lens of index `n` stepped on both faces,
+// followed to the plane at `plane_z`. Inside the material it walks outward
+// at its refracted angle and leaves through the first aperture face it
+// reaches, or through the wall of an aperture-side step down to a thinner
+// zone; either way it goes on in the direction it came in. Its feed face
+// and the aperture face it leaves through are the slab it crosses: the
+// walk between the two stepped faces can take it into another zone's
+// aperture face than the one it entered.
+SlabPath trace_crossed(double theta, double n, const std::vector<ZoneRow>& zones, std::size_t entry,
+                       double plane_z) {
+  const double feed_z = zones[entry].feed_z;
+  const double tan_i = std::tan(theta);
+  const double sin_t = std::sin(theta) / n;
+  const double cos_t = std::sqrt(1.0 - sin_t * sin_t);
+  const double tan_t = sin_t / cos_t;
+  const double entry_radius = feed_z * tan_i;
+  const std::size_t last = zones.size() - 2;
+  for (std::size_t j = entry; j < last; ++j) {
+    const double outer = zones[j + 1].radius;
+    if (entry_radius + (zones[j].aperture_z - feed_z) * tan_t <= outer) {
+      return trace(theta, n, feed_z, zones[j].aperture_z, plane_z);
+    }
+    const double wall_z = feed_z + (outer - entry_radius) / tan_t;
+    if (wall_z <= zones[j + 1].aperture_z) continue;
+    // Out through the wall at `outer`, from wall_z: every such ray leaves
+    // from the wall's line, the steeper ones sooner.
+    const double cos_i = std::cos(theta);
+    const double sec2_i = 1.0 / (cos_i * cos_i);
+    const double dtan_t = cos_i / (n * cos_t * cos_t * cos_t);
+    const double dwall_z =
+        -feed_z * sec2_i / tan_t - (outer - entry_radius) * dtan_t / (tan_t * tan_t);
+    SlabPath ray;
+    ray.exit_radius = outer;
+    ray.radius = outer + (plane_z - wall_z) * tan_i;
+    ray.jacobian = (plane_z - wall_z) * sec2_i - tan_i * dwall_z;
+    ray.path = (feed_z + plane_z - wall_z) / cos_i + n * (wall_z - feed_z) / cos_t;
+    ray.thickness = wall_z - feed_z;
+    return ray;
+  }
+  return trace(theta, n, feed_z, zones[last].aperture_z, plane_z);
 }
 
 // The transmission of `ray`'s slab at `wavelength` (power basis) beyond
@@ -87,6 +132,46 @@ ExcessTransmission excess_transmission(const TracedRay& ray, double wavelength,
   t.te = loss_tangent > 0.0 ? excess(Plane::kH, loss_tangent) : t.lossless_te;
   t.tm = loss_tangent > 0.0 ? excess(Plane::kE, loss_tangent) : t.lossless_tm;
   return t;
+}
+
+// How far out from the axis the ray at `theta` is at height `z` inside a
+// material of index `n` that it entered at `feed_z`.
+double walked_radius(double theta, double n, double feed_z, double z) {
+  const double sin_t = std::sin(theta) / n;
+  return feed_z * std::tan(theta) + (z - feed_z) * sin_t / std::sqrt(1.0 - sin_t * sin_t);
+}
+
+// The angles between `theta_from` and `theta_to`, in order, of the rays
+// that enter zone `entry` of a lens of index `n` stepped on both faces and
+// walk through a corner of an aperture-side step beyond it: there a ray's
+// path changes from one face or wall to the next, and its phase and slab
+// jump, which a quadrature rule must not straddle.
+// The corners lie no higher than `top`; past the first that these rays
+// cannot reach at that height, none is reached.
+std::vector<double> corner_angles(double theta_from, double theta_to, double n,
+                                  const std::vector<ZoneRow>& zones, std::size_t entry,
+                                  double top) {
+  const double feed_z = zones[entry].feed_z;
+  const double reach = walked_radius(theta_to, n, feed_z, top);
+  std::vector<double> angles;
+  for (std::size_t j = entry; j + 2 < zones.size() && zones[j + 1].radius < reach; ++j) {
+    for (const double z : {zones[j].aperture_z, zones[j + 1].aperture_z}) {
+      const double corner = zones[j + 1].radius;
+      double inside = theta_from;
+      double outside = theta_to;
+      if (!(walked_radius(inside, n, feed_z, z) < corner &&
+            walked_radius(outside, n, feed_z, z) > corner)) {
+        continue;
+      }
+      for (int halving = 0; halving < kSideHalvings; ++halving) {
+        const double middle = 0.5 * (inside + outside);
+        (walked_radius(middle, n, feed_z, z) > corner ? outside : inside) = middle;
+      }
+      angles.push_back(outside);
+    }
+  }
+  std::sort(angles.begin(), angles.end());
+  return angles;
 }
 
 // 1 - cos theta, exact for small angles too.
@@ -161,10 +246,20 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
   stand_in.slope_e = feed_slope(feed, Plane::kE, traced.rim_angle) / edge_sine;
   stand_in.slope_h = feed_slope(feed, Plane::kH, traced.rim_angle) / edge_sine;
 
+  // The path of the ray at `theta` that meets zone `entry` first: a lens
+  // stepped on one face keeps each ray in the slab of the zone it meets
+  // first; on a lens stepped on both faces it crosses the faces it reaches.
+  const bool crossed = both_faces_stepped(lens);
+  const auto through = [&](double theta, std::size_t entry) {
+    return crossed ? trace_crossed(theta, n, zones, entry, traced.plane_z)
+                   : trace(theta, n, zones[entry].feed_z, zones[entry].aperture_z, traced.plane_z);
+  };
+
   QuadratureRules rules;
-  // The rays from `theta_from` to `theta_to` through `zone`, on a rule of
-  // `nodes` nodes; `through_side` when they leave it through the rim's side.
-  const auto trace_panel = [&](const ZoneRow& zone, double theta_from, double theta_to, int nodes,
+  // The rays from `theta_from` to `theta_to` through zone `entry`, on a
+  // rule of `nodes` nodes; `through_side` when they leave it through the
+  // rim's side.
+  const auto trace_panel = [&](std::size_t entry, double theta_from, double theta_to, int nodes,
                                bool through_side) {
     const QuadratureRule& rule = rules.get(nodes);
     const double middle = 0.5 * (theta_from + theta_to);
@@ -175,8 +270,9 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
       ray.weight = half * rule.weights[j];
       ray.sin_theta = std::sin(ray.theta);
       ray.cos_theta = std::cos(ray.theta);
+      const SlabPath lens_path = through(ray.theta, entry);
       ray.index = n;
-      ray.thickness = zone.aperture_z - zone.feed_z;
+      ray.thickness = lens_path.thickness;
       ray.through_side = through_side;
       ray.feed_e = feed_amplitude(feed, Plane::kE, ray.theta);
       ray.feed_h = feed_amplitude(feed, Plane::kH, ray.theta);
@@ -198,12 +294,11 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
       const auto area = [&](const SlabPath& path) {
         return 2.0 * std::numbers::pi * path.radius * path.jacobian * ray.weight;
       };
-      const SlabPath through = trace(ray.theta, n, zone.feed_z, zone.aperture_z, traced.plane_z);
       const SlabPath air = trace(ray.theta, 1.0, 0.0, 0.0, traced.plane_z);
-      ray.lens_radius = through.radius;
-      ray.lens_path = through.path;
-      ray.lens_scale = scale(through);
-      ray.lens_area = area(through);
+      ray.lens_radius = lens_path.radius;
+      ray.lens_path = lens_path.path;
+      ray.lens_scale = scale(lens_path);
+      ray.lens_area = area(lens_path);
       ray.air_radius = air.radius;
       ray.air_path = air.path;
       ray.air_scale = scale(air);
@@ -212,16 +307,15 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
     }
   };
 
-  // The rays from `theta_from` to `theta_to` through `zone`, on panels of
-  // the pattern's width where it changes faster than the zone's nodes
-  // follow.
-  const auto trace_zone_rays = [&](const ZoneRow& zone, double theta_from, double theta_to,
+  // The rays from `theta_from` to `theta_to` through zone `entry`, on
+  // panels of the pattern's width where it changes faster than the zone's
+  // nodes follow.
+  const auto trace_zone_rays = [&](std::size_t entry, double theta_from, double theta_to,
                                    bool through_side) {
     // The nodes for the phase and the Bessel functions across the rays
     // from `from` to `to`.
     const auto wave_nodes = [&](double from, double to) {
-      const double width = trace(to, n, zone.feed_z, zone.aperture_z, traced.plane_z).radius -
-                           trace(from, n, zone.feed_z, zone.aperture_z, traced.plane_z).radius;
+      const double width = through(to, entry).radius - through(from, entry).radius;
       return kMinZoneNodes +
              static_cast<int>(std::ceil(kNodesPerWavelength * width / rule_wavelength));
     };
@@ -230,7 +324,7 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
     const double fine_end = std::clamp(detail.reach, theta_from, theta_to);
     if (!(fine_end > theta_from) ||
         nodes >= kNodesPerPatternWidth * (theta_to - theta_from) / detail.width) {
-      trace_panel(zone, theta_from, theta_to, nodes, through_side);
+      trace_panel(entry, theta_from, theta_to, nodes, through_side);
       return;
     }
     const int panels = static_cast<int>(std::ceil((fine_end - theta_from) / detail.width));
@@ -238,10 +332,11 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
     for (int panel = 0; panel < panels; ++panel) {
       const double from = theta_from + panel * step;
       const double to = panel + 1 == panels ? fine_end : from + step;
-      trace_panel(zone, from, to, std::max(kPatternPanelNodes, wave_nodes(from, to)), through_side);
+      trace_panel(entry, from, to, std::max(kPatternPanelNodes, wave_nodes(from, to)),
+                  through_side);
     }
     if (fine_end < theta_to)
-      trace_panel(zone, fine_end, theta_to, wave_nodes(fine_end, theta_to), through_side);
+      trace_panel(entry, fine_end, theta_to, wave_nodes(fine_end, theta_to), through_side);
   };
 
   double theta_from = 0.0;
@@ -253,9 +348,7 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
     // rim's side, turned away from the aperture plane: the zone's rays past
     // the one that leaves its aperture face at the rim. Material of index 1
     // has no side to turn them.
-    const auto past_rim = [&](double theta) {
-      return trace(theta, n, zone.feed_z, zone.aperture_z, traced.plane_z).exit_radius > rim;
-    };
+    const auto past_rim = [&](double theta) { return through(theta, i).exit_radius > rim; };
     double side = theta_to;
     if (n > 1.0 && past_rim(theta_to)) {
       double inside = theta_from;
@@ -268,8 +361,17 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
         }
       }
     }
-    if (side > theta_from) trace_zone_rays(zone, theta_from, side, false);
-    if (side < theta_to) trace_zone_rays(zone, side, theta_to, true);
+    // The zone's rays in spans between the corners they walk through.
+    std::vector<double> ends;
+    if (crossed) ends = corner_angles(theta_from, theta_to, n, zones, i, traced.plane_z);
+    ends.push_back(side);
+    ends.push_back(theta_to);
+    std::sort(ends.begin(), ends.end());
+    double span_from = theta_from;
+    for (const double span_to : ends) {
+      if (span_to > span_from) trace_zone_rays(i, span_from, span_to, span_from >= side);
+      span_from = std::max(span_from, span_to);
+    }
     theta_from = theta_to;
   }
   return traced;

@@ -3,7 +3,10 @@
 // at the zone's feed_z and aperture_z, refracted at both faces and
 // transmitted as a Fabry-Perot slab with the Fresnel coefficients of its
 // plane (TM in the E plane, TE in the H plane); a lossy material absorbs
-// on every pass through the slab. A ray that walks out past
+// on every pass through the slab. On a lens stepped on both faces the slab
+// a ray crosses reaches from the feed face of the zone it enters to the
+// aperture face, or the wall of an aperture-side step, that it walks to
+// inside the material. A ray that walks out past
 // the rim inside its slab leaves through the rim's side and is lost. On
 // the plane of the outermost aperture face the power of each ray tube
 // gives the field's amplitude and the optical path its phase; a Huygens factor (1 + cos theta)/2
@@ -114,7 +117,7 @@ struct TracedRay {
   double sin_theta;             // of theta
   double cos_theta;             //   and its cosine, also that of the direction it leaves in
   double index;                 // of its zone's slab
-  double thickness;             // of that slab
+  double thickness;             // of the material it crosses, along the axis
   bool through_side;            // lost through the rim's side: it meets the lens, not the plane
   std::complex<double> feed_e;  // the feed's amplitude along it, E plane
   std::complex<double> feed_h;  // and H plane

@@ -1,8 +1,8 @@
 // The aperture field's bookkeeping: the samples' areas, the power of a
 // feed narrower than any zone, the stand-in that the far field takes for a
 // feed whose Rayleigh range reaches the aperture plane, the slabs'
-// transmission, lossless and lossy, and the rays lost through the rim's
-// side.
+// transmission, lossless and lossy, the rays lost through the rim's side
+// and the faces that a ray crosses on a lens stepped on both faces.
 #include "optics/aperture.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +335,69 @@ TEST(ApertureTest, RaysThatWalkPastTheRimLeaveThroughItsSide) {
     last = lost_share;
   }
   EXPECT_EQ(last, 0.0);
+}
+
+// On a lens stepped on both faces a ray crosses the feed face of the zone
+// it meets first and the aperture face it walks to inside the material:
+// its own zone's face, the wall of the step down to the thinner zone
+// beyond, or that zone's face. Stepped on the aperture face only, the same
+// lens keeps each ray in the slab of the zone it meets first.
+TEST(ApertureTest, ARayCrossesTheFacesItWalksTo) {
+  const double permittivity = 2.7;
+  const double n = std::sqrt(permittivity);
+  const double feed_z = 10.0;
+  const double corner = 3.0;
+  const double thick_face = 13.0;
+  const double thin_face = 12.0;
+  const Feed feed{Feed::Kind::kCosine, 1.5, 1.5, {}};
+  const auto walk = [&](double theta, double z) {
+    const double sin_t = std::sin(theta) / n;
+    return feed_z * std::tan(theta) + (z - feed_z) * sin_t / std::sqrt(1.0 - sin_t * sin_t);
+  };
+  const auto lens_of = [&](double outer_feed_z) {
+    return ZonedLens{{{0.0, feed_z, thick_face},
+                      {corner, outer_feed_z, thin_face},
+                      {6.0, outer_feed_z, thin_face}},
+                     permittivity,
+                     1.0,
+                     2,
+                     0.5,
+                     thin_face - outer_feed_z};
+  };
+  const double first_zone = std::atan(corner / feed_z);
+
+  int own_face = 0;
+  int wall = 0;
+  int next_face = 0;
+  for (const TracedRay& ray : trace_rays(lens_of(10.5), feed, 1.0).rays) {
+    SCOPED_TRACE(ray.theta);
+    if (ray.theta > first_zone) {
+      EXPECT_DOUBLE_EQ(ray.thickness, thin_face - 10.5);
+    } else if (walk(ray.theta, thick_face) <= corner) {
+      EXPECT_DOUBLE_EQ(ray.thickness, thick_face - feed_z);
+      ++own_face;
+    } else if (walk(ray.theta, thin_face) < corner) {
+      // Out through the wall at the corner, between the two faces.
+      const double sin_t = ray.sin_theta / n;
+      const double wall_z =
+          feed_z + (corner - feed_z * std::tan(ray.theta)) * std::sqrt(1.0 - sin_t * sin_t) / sin_t;
+      EXPECT_NEAR(ray.thickness, wall_z - feed_z, 1e-12);
+      EXPECT_GT(ray.thickness, thin_face - feed_z);
+      EXPECT_LT(ray.thickness, thick_face - feed_z);
+      ++wall;
+    } else {
+      EXPECT_DOUBLE_EQ(ray.thickness, thin_face - feed_z);
+      ++next_face;
+    }
+  }
+  EXPECT_GT(own_face, 0);
+  EXPECT_GT(wall, 0);
+  EXPECT_GT(next_face, 0);
+
+  for (const TracedRay& ray : trace_rays(lens_of(feed_z), feed, 1.0).rays) {
+    EXPECT_DOUBLE_EQ(ray.thickness, (ray.theta > first_zone ? thin_face : thick_face) - feed_z)
+        << ray.theta;
+  }
 }
 
 }  // namespace

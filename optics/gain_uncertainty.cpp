@@ -22,24 +22,14 @@ namespace {
 // held-out lens.
 
 // The fit's constants, written by fullwave/gain_uncertainty_fit.py.
-constexpr double kIntercept = 1.2737;
-constexpr double kNarrowZone = 1.5463;
-constexpr double kSmallRadius = 5.4041;
-constexpr double kStepPhaseError = 2.5718;
-constexpr double kFewSteps = 1.6536;
+constexpr double kIntercept = 1.2325;
+constexpr double kNarrowZone = 1.5268;
+constexpr double kSmallRadius = 5.0253;
+constexpr double kStepPhaseError = 2.6519;
+constexpr double kFewSteps = 1.5689;
 constexpr double kFloorDb = 0.2500;
-constexpr double kMargin = 1.3131;
+constexpr double kMargin = 1.6154;
 // The end of the fit's constants.
-
-// True when the face of `lens` whose position in a row `z` gives has a
-// wall between two zones.
-template <typename Face>
-bool face_stepped(const ZonedLens& lens, Face z) {
-  for (std::size_t i = 1; i < zone_count(lens); ++i) {
-    if (z(lens.zones[i]) != z(lens.zones[i - 1])) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -73,9 +63,7 @@ LensClass lens_class(const ZonedLens& lens) {
   if (narrowest_zone_wavelengths(lens) < kSubWavelengthZone) {
     return LensClass::kSubWavelengthZones;
   }
-  const bool feed_face = face_stepped(lens, [](const ZoneRow& row) { return row.feed_z; });
-  const bool aperture_face = face_stepped(lens, [](const ZoneRow& row) { return row.aperture_z; });
-  return feed_face && aperture_face ? LensClass::kBothFacesStepped : LensClass::kOneFaceStepped;
+  return both_faces_stepped(lens) ? LensClass::kBothFacesStepped : LensClass::kOneFaceStepped;
 }
 
 }  // namespace zonelens::optics

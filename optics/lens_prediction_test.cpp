@@ -383,13 +383,13 @@ TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
     double designed_total;
     double ideal_e_beamwidth;
   } pinned[] = {
-      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.207b713b06537p+5, 0x1.2a698ac3dc317p+5,
-       0x1.b5fb6192e02a4p-2, 0x1.0caf66048fc55p+1},
+      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.2145a73de74f6p+5, 0x1.2c470057cde4cp+5,
+       0x1.c00dad64c0eeep-2, 0x1.0ba5843ee8997p+1},
       {{Feed::Kind::kDipole, 0.0, 0.0, {}},
-       0x1.9ea65033f2e1p+4,
-       0x1.b297b7d079557p+4,
-       0x1.52e7e94c03cb7p-5,
-       0x1.e5e1b950516c3p+0},
+       0x1.a015906da8bdep+4,
+       0x1.b6d3196c532a9p+4,
+       0x1.59f9b3cfc669bp-5,
+       0x1.e40a2d5cd0a26p+0},
   };
   for (const auto& pin : pinned) {
     const PredictedFigures figures = predict_figures(worked, pin.feed);
@@ -398,8 +398,8 @@ TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
     EXPECT_EQ(bits(figures.designed.efficiency.total), bits(pin.designed_total));
     EXPECT_EQ(bits(figures.ideal_step.e_figures.beamwidth_deg), bits(pin.ideal_e_beamwidth));
     const Aperture aperture = illuminate(worked, pin.feed);
-    EXPECT_EQ(aperture.samples.size(), 99u);
-    EXPECT_EQ(aperture.incident.size(), 104u);
+    EXPECT_EQ(aperture.samples.size(), 202u);
+    EXPECT_EQ(aperture.incident.size(), 207u);
   }
 }
 

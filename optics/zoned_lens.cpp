@@ -4,10 +4,28 @@
 #include <cmath>
 
 namespace zonelens::optics {
+namespace {
+
+// True when the face of `lens` whose position in a row `z` gives has a
+// wall between two zones.
+template <typename Face>
+bool face_stepped(const ZonedLens& lens, Face z) {
+  for (std::size_t i = 1; i < zone_count(lens); ++i) {
+    if (z(lens.zones[i]) != z(lens.zones[i - 1])) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::size_t zone_count(const ZonedLens& lens) { return lens.zones.size() - 1; }
 
 double thickness(const ZoneRow& zone) { return zone.aperture_z - zone.feed_z; }
+
+bool both_faces_stepped(const ZonedLens& lens) {
+  return face_stepped(lens, [](const ZoneRow& row) { return row.feed_z; }) &&
+         face_stepped(lens, [](const ZoneRow& row) { return row.aperture_z; });
+}
 
 double rim_angle(const ZonedLens& lens) {
   const std::size_t count = zone_count(lens);

@@ -40,6 +40,9 @@ std::size_t zone_count(const ZonedLens& lens);
 // The thickness of one zone.
 double thickness(const ZoneRow& zone);
 
+// True when both faces of `lens` have a wall between two zones.
+bool both_faces_stepped(const ZonedLens& lens);
+
 // The angle off the axis (radians) of the outermost zone boundary on the
 // feed-side face of the outermost zone, as seen from the feed point.
 double rim_angle(const ZonedLens& lens);

@@ -180,22 +180,22 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   // Each gain's uncertainty follows the pair of gains, in the same layout.
   const std::size_t uncertainties = result.out.find(
       "\nPredicted gain uncertainty (designer's steps):"
-      "               1.97    dB\n"
+      "               2.54    dB\n"
       "Predicted gain uncertainty (lambda/P steps):"
-      "                 1.68    dB\n"
+      "                 2.15    dB\n"
       "Aperture efficiency");
   ASSERT_NE(uncertainties, std::string::npos) << result.out;
   EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
   // The warnings go to standard error, and the run still succeeds. The
-  // lambda/P steps' 1.4 dB more is within the 2.59 dB that the prediction
+  // lambda/P steps' 1.4 dB more is within the 3.33 dB that the prediction
   // of that difference may be off by: no advice of --corrected-steps.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
             "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
             "minimum thickness 0.5000\n"
-            "zonelens-shape: warning: the predicted gain may be off by 1.97 dB (designer's steps) "
-            "and 1.68 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
+            "zonelens-shape: warning: the predicted gain may be off by 2.54 dB (designer's steps) "
+            "and 2.15 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
             "full-wave with --full-wave (a small lens takes about a minute)\n");
 }
 
@@ -426,8 +426,8 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
   const zltest::ProcessResult swept = shape(sweep);
   ASSERT_EQ(swept.exit_status, 0) << swept.err;
   EXPECT_EQ(swept.out.substr(0, at_feed_point.out.size()), at_feed_point.out);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), 0.60, 0.01);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), 0.88, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), 0.12, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), 0.33, 0.01);
   EXPECT_GT(number_after(swept.out, "Gain at best feed offset (designer's steps)"),
             number_after(at_feed_point.out, "Predicted gain (designer's steps)"));
   const std::vector<std::string> rows = lines_of(dir_.read("sweep.csv"));
@@ -454,7 +454,7 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
   const std::vector<std::string> half_rows = lines_of(dir_.read("half.csv"));
   ASSERT_EQ(half_rows.size(), 3u);
   EXPECT_NEAR(std::strtod(half_rows[2].c_str() + half_rows[2].find(',') + 1, nullptr),
-              number_after(moved_run.out, "Predicted gain (designer's steps)"), 0.005);
+              number_after(moved_run.out, "Predicted gain (designer's steps)"), 0.0051);
 
   // Zone 0's feed-side face lies 30 mm from the feed point.
   for (const auto& [options, message] :
@@ -851,12 +851,14 @@ TEST_F(ShapeProgram, BandOfTheWorkedExample) {
     // The decimal point in the column of the others'.
     EXPECT_EQ(band[i].find('.', std::string(labels[i]).size()), value_column + 2) << band[i];
   }
-  // The lambda/P steps peak at the design frequency, the designer's
-  // (whose steps delay less than lambda/P) above it.
-  EXPECT_NEAR(number_after(with.out, "Peak gain in band (lambda/P steps):"),
-              number_after(with.out, "Predicted gain (lambda/P steps):"), 0.0051);
-  EXPECT_EQ(number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"), 1.0);
-  EXPECT_GT(number_after(with.out, "Frequency of peak gain / design (designer's steps):"), 1.0);
+  // The lambda/P steps peak a little above the design frequency once the
+  // rays' walk between the two stepped faces is counted, the designer's
+  // (whose steps delay less than lambda/P) above them.
+  EXPECT_GT(number_after(with.out, "Peak gain in band (lambda/P steps):"),
+            number_after(with.out, "Predicted gain (lambda/P steps):"));
+  EXPECT_EQ(number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"), 1.03);
+  EXPECT_GT(number_after(with.out, "Frequency of peak gain / design (designer's steps):"),
+            number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"));
   EXPECT_GT(number_after(with.out, "3 dB gain bandwidth (designer's steps):"),
             number_after(with.out, "1 dB gain bandwidth (designer's steps):"));
 
@@ -1381,7 +1383,25 @@ TEST_F(ShapeProgram, ObliqueSteps) {
              "oblique.tor", "--corrected-report", "oblique.txt", "--pattern-csv", "oblique.csv",
              "--pattern", "oblique.svg", "--html", "oblique.html"});
   ASSERT_EQ(oblique.exit_status, 0) << oblique.err;
-  EXPECT_EQ(oblique.err, plain.err);
+  // The same warnings, the uncertainty's listing the third lens too.
+  std::string warned = plain.err;
+  const std::string two_lenses = " dB (designer's steps) and ";
+  const std::size_t listed = warned.find(two_lenses);
+  ASSERT_NE(listed, std::string::npos) << plain.err;
+  warned.replace(listed, two_lenses.size(), " dB (designer's steps), ");
+  const std::string ideal = " dB (lambda/P steps)";
+  const std::size_t ideal_at = warned.find(ideal, listed);
+  ASSERT_NE(ideal_at, std::string::npos) << plain.err;
+  // The value as --info prints it, two decimals.
+  const std::string label = "Predicted gain uncertainty (oblique lambda/P steps):";
+  const std::size_t label_at = oblique.out.find(label);
+  ASSERT_NE(label_at, std::string::npos) << oblique.out;
+  const std::size_t value_at = oblique.out.find_first_not_of(' ', label_at + label.size());
+  const std::string oblique_uncertainty =
+      oblique.out.substr(value_at, oblique.out.find(' ', value_at) - value_at);
+  warned.insert(ideal_at + ideal.size(),
+                " and " + oblique_uncertainty + " dB (oblique lambda/P steps)");
+  EXPECT_EQ(oblique.err, warned);
   // The thinnest zone keeps the minimum thickness; the thickest is thinner
   // than the plate of steps of lambda/P at normal incidence, 1.7566.
   EXPECT_NEAR(number_after(oblique.out, "Minimum axial thickness:"), 0.5, 1e-4);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "formats/zone_formula.h"
 #include "optics/gain_uncertainty.h"
+#include "shape/lens/prediction_figures.h"
 #include "shape/text/number_text.h"
 
 namespace zonelens::shape {
@@ -137,15 +140,25 @@ std::vector<std::string> design_warnings(const ZonedLens& lens,
                        " thick, more than the requested minimum thickness " +
                        fixed_text(lens.min_thickness, 4));
   }
-  const double uncertainty_db =
-      std::max(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
+  // Each predicted lens's uncertainty, named as --info names the lens.
+  std::vector<std::pair<double, std::string_view>> uncertainties = {
+      {prediction.designed.gain_uncertainty_db, kDesignedStepsName},
+      {prediction.ideal_step.gain_uncertainty_db, kIdealStepsName}};
+  if (prediction.oblique_step) {
+    uncertainties.push_back({prediction.oblique_step->gain_uncertainty_db, kObliqueStepsName});
+  }
+  const double uncertainty_db = std::max_element(uncertainties.begin(), uncertainties.end())->first;
   if (uncertainty_db > kUncertaintyWorthFullWave) {
-    warnings.push_back(
-        "the predicted gain may be off by " +
-        fixed_text(prediction.designed.gain_uncertainty_db, 2) + " dB (designer's steps) and " +
-        fixed_text(prediction.ideal_step.gain_uncertainty_db, 2) +
-        " dB (lambda/P steps), for a lens with " + class_cause(optics::lens_class(lens), lens) +
-        "; run the lens full-wave with --full-wave (a small lens takes about a minute)");
+    std::string listed;
+    for (std::size_t i = 0; i < uncertainties.size(); ++i) {
+      if (i > 0) listed += i + 1 == uncertainties.size() ? " and " : ", ";
+      listed += fixed_text(uncertainties[i].first, 2) + " dB (" +
+                std::string(uncertainties[i].second) + ")";
+    }
+    warnings.push_back("the predicted gain may be off by " + listed + ", for a lens with " +
+                       class_cause(optics::lens_class(lens), lens) +
+                       "; run the lens full-wave with --full-wave (a small lens takes about a "
+                       "minute)");
   }
   return warnings;
 }

@@ -151,6 +151,15 @@ TEST(DesignWarningsTest, UncertainGainAdvisesTheFullWaveRun) {
                      std::string(c.cause)))
         << c.cause;
   }
+  // A third lens, of oblique steps, is listed last, and its uncertainty
+  // alone can be the one worth a full-wave run.
+  optics::Prediction with_oblique = predicted(30.0, 0.5, 31.0, 0.5);
+  with_oblique.oblique_step.emplace();
+  with_oblique.oblique_step->gain_uncertainty_db = 1.25;
+  EXPECT_TRUE(mentions(shape::design_warnings(designed_lens(kWorkedExample), with_oblique),
+                       "the predicted gain may be off by 0.50 dB (designer's steps), 0.50 dB "
+                       "(lambda/P steps) and 1.25 dB (oblique lambda/P steps), for a lens with "
+                       "steps on both faces;"));
 }
 
 }  // namespace
