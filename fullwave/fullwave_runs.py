@@ -82,11 +82,13 @@ def physical_optics(shape, directory, name, feed=("--feed", "dipole"), oblique=F
     """The physical-optics prediction of the designer's and the exact step
     rule's lenses (and with `oblique` the oblique rule's) for a feed given
     by zonelens-shape's options, by default the dipole feed that the meep
-    script uses: for each rule the forward gain and its uncertainty and
-    each plane's -3 dB width and first sidelobe, as --info prints them."""
+    script uses: for each rule the forward gain and its uncertainty, the
+    spillover (percent of the feed's power on the lens) and each plane's
+    -3 dB width and first sidelobe, as --info prints them."""
     text = run_program([shape, name + ".tor", "--report", name + ".txt", "--info"] + list(feed) +
                        (EVERY_STEP_RULE[OBLIQUE_RULE] if oblique else []), directory)
     lines = {"gain": "Predicted gain", "gain uncertainty": "Predicted gain uncertainty",
+             "spillover": "  spillover: feed power on the lens",
              "E width": "-3 dB beamwidth, E plane",
              "H width": "-3 dB beamwidth, H plane", "E sidelobe": "First sidelobe, E plane",
              "H sidelobe": "First sidelobe, H plane"}

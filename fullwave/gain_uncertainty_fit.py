@@ -6,11 +6,13 @@ optics/gain_uncertainty.cpp.
 The uncertainty of a lens is
 
     u = margin * max(floor, exp(c0 + c_zone ln(1/w) + c_radius / R
-                                + c_phase |s - 1/P| + c_steps ln(1/P)))
+                                + c_phase |s - 1/P| + c_steps ln(1/P)
+                                + c_spillover ln(1/S)))
 
 with w the width of its narrowest zone and R its rim radius, both in
 wavelengths, s the phase delay of one thickness step of its profile in
-turns and P its phase steps. The coefficients (all but c0 at least 0) are
+turns, P its phase steps and S the share of the feed's power that meets
+the lens, as the prediction has it for the feed. The coefficients (all but c0 at least 0) are
 the linear programme that makes ln u as small as it can be in sum over
 every corpus case (lens, step rule and feed) whose gain error (optics minus
 full-wave) exceeds the floor, with ln u at least ln |error| for each. The
@@ -50,7 +52,7 @@ FLOOR_DB = 0.25
 # The narrowest zone (wavelengths) of the class of sub-wavelength zones, as
 # optics/gain_uncertainty.h has it.
 SUB_WAVELENGTH_ZONE = 0.4
-TERMS = ("intercept", "zone", "radius", "phase", "steps")
+TERMS = ("intercept", "zone", "radius", "phase", "steps", "spillover")
 
 
 def zone_table(path):
@@ -65,8 +67,9 @@ def zone_table(path):
 
 
 def lens_terms(rows, permittivity, phase_steps):
-    """The terms of the uncertainty of a lens, in the order of TERMS, and
-    its class, as optics/gain_uncertainty.cpp works them out."""
+    """The terms of the uncertainty of a lens that come from its zone
+    table, in the order of TERMS, and its class, as
+    optics/gain_uncertainty.cpp works them out."""
     widths = [rows[i + 1][0] - rows[i][0] for i in range(len(rows) - 1)]
     narrowest = min(widths)
     last = min(phase_steps, len(widths)) - 1
@@ -114,8 +117,9 @@ def uncertainty(terms, coefficients, margin=1.0):
 
 def cases(arguments):
     """Every corpus case: (lens name, rule, feed, gain error, terms, class,
-    predicted figures, full-wave figures) with the gain error the optics' (for the tapered feed, the mean of its
-    predictions for the feed tables of both placements) minus full-wave's."""
+    predicted figures, full-wave figures) with the gain error the optics'
+    (for the tapered feed, the mean of its predictions for the feed tables
+    of both placements, its spillover too) minus full-wave's."""
     rows, unfinished = corpus.compared_rows(arguments.designer, arguments.shape, arguments.work)
     if unfinished:
         raise fullwave_runs.RunFailed("%d corpus cases have not run in full" % unfinished)
@@ -129,8 +133,13 @@ def cases(arguments):
         for rule, report in (("designer", name + ".txt"), ("exact", name + "-exact.txt")):
             terms[(name, rule)] = lens_terms(zone_table(os.path.join(directory, report)),
                                              lens.permittivity, lens.phase_steps)
-    return [(name, rule, feed, predicted["gain"] - measured["gain"]) + terms[(name, rule)] +
-            (predicted, measured) for name, rule, feed, predicted, measured in rows]
+    every = []
+    for name, rule, feed, predicted, measured in rows:
+        zone_terms, lens_class = terms[(name, rule)]
+        spillover = -math.log(predicted["spillover"] / 100.0)
+        every.append((name, rule, feed, predicted["gain"] - measured["gain"],
+                      zone_terms + [spillover], lens_class, predicted, measured))
+    return every
 
 
 def agreement(every, groups):
@@ -165,7 +174,7 @@ def coverage(label, selected, errors, bound):
 def constants_text(coefficients, margin):
     lines = [BEGIN]
     names = {"intercept": "kIntercept", "zone": "kNarrowZone", "radius": "kSmallRadius",
-             "phase": "kStepPhaseError", "steps": "kFewSteps"}
+             "phase": "kStepPhaseError", "steps": "kFewSteps", "spillover": "kSpillover"}
     for term, value in zip(TERMS, coefficients):
         lines.append("constexpr double %s = %.4f;\n" % (names[term], value))
     lines.append("constexpr double kFloorDb = %.4f;\n" % FLOOR_DB)

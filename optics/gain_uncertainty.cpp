@@ -9,26 +9,30 @@ namespace {
 
 // The uncertainty is the margin times the larger of the floor and
 //   exp(kIntercept + kNarrowZone ln(1/w) + kSmallRadius / R
-//       + kStepPhaseError |s - 1/P| + kFewSteps ln(1/P))
+//       + kStepPhaseError |s - 1/P| + kFewSteps ln(1/P) + kSpillover ln(1/S))
 // with w the narrowest zone's width and R the rim radius in wavelengths, s
-// the phase delay of one thickness step in turns and P the phase steps.
-// The prediction strays most where zones are narrow (a zone no longer acts
-// as a local slab), where the lens is small (its rim and the feed's wave
-// past it weigh more), where the steps do not delay one phase step each
-// and where there are few steps. fullwave/gain_uncertainty_fit.py fits the
+// the phase delay of one thickness step in turns, P the phase steps and S
+// the share of the feed's power that meets the lens. The prediction strays
+// most where zones are narrow (a zone no longer acts as a local slab),
+// where the lens is small (its rim and the feed's wave past it weigh
+// more), where the steps do not delay one phase step each, where there are
+// few steps and where most of the feed's power passes the lens by (the
+// gain then rests on the little that meets it, and on the wave past the
+// rim). fullwave/gain_uncertainty_fit.py fits the
 // coefficients to the full-wave corpus: the least sum of the logarithm of
 // the uncertainty over its cases with every case's gain error within it,
 // and the margin that its leave-one-lens-out fits need to cover every
 // held-out lens.
 
 // The fit's constants, written by fullwave/gain_uncertainty_fit.py.
-constexpr double kIntercept = 1.2325;
-constexpr double kNarrowZone = 1.5268;
-constexpr double kSmallRadius = 5.0253;
-constexpr double kStepPhaseError = 2.6519;
-constexpr double kFewSteps = 1.5689;
+constexpr double kIntercept = 1.2073;
+constexpr double kNarrowZone = 1.6782;
+constexpr double kSmallRadius = 4.6303;
+constexpr double kStepPhaseError = 2.6367;
+constexpr double kFewSteps = 1.6539;
+constexpr double kSpillover = 0.0581;
 constexpr double kFloorDb = 0.2500;
-constexpr double kMargin = 1.6154;
+constexpr double kMargin = 1.4108;
 // The end of the fit's constants.
 
 }  // namespace
@@ -41,13 +45,13 @@ double narrowest_zone_wavelengths(const ZonedLens& lens) {
   return narrowest / lens.wavelength;
 }
 
-double gain_uncertainty_db(const ZonedLens& lens) {
+double gain_uncertainty_db(const ZonedLens& lens, double spillover) {
   const double steps = static_cast<double>(lens.phase_steps);
   const double step_turns = phase_step_deg(lens) / 360.0;
   const double exponent = kIntercept - kNarrowZone * std::log(narrowest_zone_wavelengths(lens)) +
                           kSmallRadius * lens.wavelength / lens.zones.back().radius +
                           kStepPhaseError * std::abs(step_turns - 1.0 / steps) -
-                          kFewSteps * std::log(steps);
+                          kFewSteps * std::log(steps) - kSpillover * std::log(spillover);
   return kMargin * std::max(kFloorDb, std::exp(exponent));
 }
 

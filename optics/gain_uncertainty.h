@@ -1,8 +1,9 @@
 // How far a lens's predicted forward gain may lie from its full-wave gain:
 // a bound fitted to the full-wave corpus (fullwave/corpus.csv), as a
-// function of the lens's zone table alone, so that it holds for any lens
-// the prediction is run on (the designer's steps, steps of lambda/P, or
-// any other profile of the same kind), and the class of lens it falls in.
+// function of the lens's zone table and of the share of its feed's power
+// that meets it, so that it holds for any lens the prediction is run on
+// (the designer's steps, steps of lambda/P, or any other profile of the
+// same kind) and any feed, and the class of lens it falls in.
 #ifndef ZONELENS_OPTICS_GAIN_UNCERTAINTY_H_
 #define ZONELENS_OPTICS_GAIN_UNCERTAINTY_H_
 
@@ -10,10 +11,11 @@
 
 namespace zonelens::optics {
 
-// The uncertainty (dB) of the predicted forward gain of `lens`: the
-// full-wave gain lies within this many dB of the prediction, for the feeds
-// the corpus was run with.
-double gain_uncertainty_db(const ZonedLens& lens);
+// The uncertainty (dB) of the predicted forward gain of `lens` lit by a
+// feed of which the share `spillover` of the power meets the lens (the
+// prediction's EfficiencySplit::spillover): the full-wave gain lies within
+// this many dB of the prediction, for the feeds the corpus was run with.
+double gain_uncertainty_db(const ZonedLens& lens, double spillover);
 
 // The uncertainty (dB) of the difference between the predicted gains of
 // two lenses with the same zone radii, such as a lens and its lens of

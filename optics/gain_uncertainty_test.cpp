@@ -1,7 +1,7 @@
 // The uncertainty of a predicted gain: it grows where the corpus shows the
 // prediction straying (narrow zones, a small lens, steps that miss one
-// phase step, few steps), has a floor, and the class of a lens follows
-// its zone table.
+// phase step, few steps, a feed whose power mostly passes the lens by),
+// has a floor, and the class of a lens follows its zone table.
 #include "optics/gain_uncertainty.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +11,52 @@
 namespace zonelens::optics {
 namespace {
 
+// About the share of the power of the worked example's 10 dB cos^q feed
+// that meets the lens.
+constexpr double kTaperedSpillover = 0.91;
+
 // The worked example: 2.55, radius 15, feed distance 30, P 4, share 0.5.
 TEST(GainUncertaintyTest, GrowsWhereThePredictionStrays) {
   const ZonedLens worked = designed_lens(kWorkedExample);
-  const double u = gain_uncertainty_db(worked);
+  const double u = gain_uncertainty_db(worked, kTaperedSpillover);
   // Steps of lambda/P: no phase-step error.
-  EXPECT_LT(gain_uncertainty_db(corrected_steps(worked)), u);
+  EXPECT_LT(gain_uncertainty_db(corrected_steps(worked), kTaperedSpillover), u);
   // A shorter feed distance narrows the outer zones.
   DesignInputs fast = kWorkedExample;
   fast.feed_distance = 15.0;
-  EXPECT_GT(gain_uncertainty_db(designed_lens(fast)), u);
+  EXPECT_GT(gain_uncertainty_db(designed_lens(fast), kTaperedSpillover), u);
   // A smaller lens at the same F/D.
   DesignInputs small = kWorkedExample;
   small.lens_radius = 5.0;
   small.feed_distance = 10.0;
-  EXPECT_GT(gain_uncertainty_db(designed_lens(small)), u);
+  EXPECT_GT(gain_uncertainty_db(designed_lens(small), kTaperedSpillover), u);
   // Fewer steps over zones as wide.
   DesignInputs few = kWorkedExample;
   few.zones_per_wavelength = 2.0;
   few.feed_distance = 15.0;
-  EXPECT_GT(gain_uncertainty_db(corrected_steps(designed_lens(few))),
-            gain_uncertainty_db(corrected_steps(designed_lens(kWorkedExample))));
+  EXPECT_GT(gain_uncertainty_db(corrected_steps(designed_lens(few)), kTaperedSpillover),
+            gain_uncertainty_db(corrected_steps(designed_lens(kWorkedExample)), kTaperedSpillover));
+}
+
+// A feed of which less power meets the lens (the corpus's small dipole
+// puts under a tenth of its power on a lens) leaves its gain less certain;
+// a feed whose power all meets the lens adds nothing.
+TEST(GainUncertaintyTest, GrowsAsTheFeedsPowerPassesTheLensBy) {
+  const ZonedLens worked = designed_lens(kWorkedExample);
+  EXPECT_GT(gain_uncertainty_db(worked, 0.08), gain_uncertainty_db(worked, kTaperedSpillover));
+  EXPECT_GT(gain_uncertainty_db(worked, kTaperedSpillover), gain_uncertainty_db(worked, 1.0));
 }
 
 // Large, slow lenses of lambda/P steps and wide zones all sit on the floor.
 TEST(GainUncertaintyTest, HasAFloor) {
-  const double floor =
-      gain_uncertainty_db(corrected_steps(designed_lens({2.55, 60.0, 600.0, 1.0, 8.0, 0.5, 0.5})));
+  const double floor = gain_uncertainty_db(
+      corrected_steps(designed_lens({2.55, 60.0, 600.0, 1.0, 8.0, 0.5, 0.5})), kTaperedSpillover);
   EXPECT_GT(floor, 0.0);
   EXPECT_EQ(
-      gain_uncertainty_db(corrected_steps(designed_lens({4.0, 80.0, 800.0, 1.0, 8.0, 0.0, 1.0}))),
+      gain_uncertainty_db(corrected_steps(designed_lens({4.0, 80.0, 800.0, 1.0, 8.0, 0.0, 1.0})),
+                          kTaperedSpillover),
       floor);
-  EXPECT_GT(gain_uncertainty_db(designed_lens(kWorkedExample)), floor);
+  EXPECT_GT(gain_uncertainty_db(designed_lens(kWorkedExample), kTaperedSpillover), floor);
 }
 
 // The difference of two gains: their uncertainties in quadrature.

@@ -36,7 +36,7 @@ LensPerformance perform(const ZonedLens& lens, const Feed& feed,
       radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
         return performance(aperture, field, power, lens.wavelength, table_angles_deg);
       });
-  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  result.gain_uncertainty_db = gain_uncertainty_db(lens, result.efficiency.spillover);
   return result;
 }
 
@@ -72,7 +72,7 @@ PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed)
       radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
         return performance_figures(aperture, field, power, lens.wavelength);
       });
-  result.gain_uncertainty_db = gain_uncertainty_db(lens);
+  result.gain_uncertainty_db = gain_uncertainty_db(lens, result.efficiency.spillover);
   return result;
 }
 

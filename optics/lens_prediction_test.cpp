@@ -420,13 +420,16 @@ TEST(LensPredictionTest, AShorterWavelengthsRuleIsFiner) {
 }
 
 // Each lens of the prediction carries the uncertainty of its own zone
-// table: the designer's steps and the lens of lambda/P steps.
+// table and its own spillover: the designer's steps and the lens of
+// lambda/P steps.
 TEST(LensPredictionTest, EachLensCarriesItsGainUncertainty) {
   const Feed dipole{Feed::Kind::kDipole, 0.0, 0.0, {}};
   const ZonedLens lens = designed_lens(kSmallLens);
   const Prediction prediction = predict(lens, dipole);
-  EXPECT_EQ(prediction.designed.gain_uncertainty_db, gain_uncertainty_db(lens));
-  EXPECT_EQ(prediction.ideal_step.gain_uncertainty_db, gain_uncertainty_db(corrected_steps(lens)));
+  EXPECT_EQ(prediction.designed.gain_uncertainty_db,
+            gain_uncertainty_db(lens, prediction.designed.efficiency.spillover));
+  EXPECT_EQ(prediction.ideal_step.gain_uncertainty_db,
+            gain_uncertainty_db(corrected_steps(lens), prediction.ideal_step.efficiency.spillover));
   EXPECT_NE(prediction.designed.gain_uncertainty_db, prediction.ideal_step.gain_uncertainty_db);
 }
 
@@ -454,8 +457,9 @@ TEST(LensPredictionTest, TheObliqueLensOnlyWhenGiven) {
     EXPECT_EQ(performance->table.h_plane.gain_dbi, expected->table.h_plane.gain_dbi);
   }
   EXPECT_EQ(with_oblique.phase_step_deg, plain.phase_step_deg);
-  EXPECT_EQ(with_oblique.oblique_step->gain_uncertainty_db,
-            gain_uncertainty_db(oblique_steps(lens)));
+  EXPECT_EQ(
+      with_oblique.oblique_step->gain_uncertainty_db,
+      gain_uncertainty_db(oblique_steps(lens), with_oblique.oblique_step->efficiency.spillover));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ on a pipe (standard library only):
     colour in the pattern plot and in the feed plot;
   - in each drawing no text's box overlaps another text's box, a point of a
     curve or of the lens outline (every polyline, polygon and path, sampled
-    each pixel along its length with getPointAtLength), or a curve's marker.
+    each pixel along its length with getPointAtLength), or a curve's marker,
+    and none reaches past the drawing's edge.
 The page is made six times: for the worked example, for its corrected lens
 drawn three times stretched, for its lens of oblique steps, whose pattern
 plot holds a third lens, for the worked example with its feed moved and a
@@ -67,7 +68,8 @@ TOLERANCE_DRAWINGS = DRAWINGS[:2] + (("histogram", E_PLANE, False),) + DRAWINGS[
 
 # Finds, in each svg of the page, the texts whose boxes (in page pixels)
 # overlap another text's box, a sampled point of a polyline, polygon or
-# path, or a marker's box (circles, and rects no larger than a marker).
+# path, or a marker's box (circles, and rects no larger than a marker), or
+# reach past the svg's own box, where they would be cut off.
 # Boxes are shrunk by half a pixel so that texts that merely touch pass.
 OVERLAPS_SCRIPT = r"""
 JSON.stringify([...document.querySelectorAll('svg')].map((svg, drawing) => {
@@ -80,6 +82,7 @@ JSON.stringify([...document.querySelectorAll('svg')].map((svg, drawing) => {
   const meets = (a, b) => a.left < b.right && b.left < a.right &&
                           a.top < b.bottom && b.top < a.bottom;
   const inside = (p, b) => p.x > b.left && p.x < b.right && p.y > b.top && p.y < b.bottom;
+  const edge = svg.getBoundingClientRect();
   const texts = [...svg.querySelectorAll('text')].map(t => ({text: t.textContent, box: box(t)}));
   const points = [];
   for (const curve of svg.querySelectorAll('polyline, polygon, path')) {
@@ -100,6 +103,10 @@ JSON.stringify([...document.querySelectorAll('svg')].map((svg, drawing) => {
     const point = points.find(p => inside(p, a.box));
     if (point) found.push(`text "${a.text}" and a curve at ${point.x.toFixed(1)},${point.y.toFixed(1)}`);
     if (markers.some(m => meets(a.box, m))) found.push(`text "${a.text}" and a marker`);
+    if (a.box.left < edge.left || a.box.right > edge.right || a.box.top < edge.top ||
+        a.box.bottom > edge.bottom) {
+      found.push(`text "${a.text}" and the drawing's edge`);
+    }
   });
   return {drawing, texts: texts.length, points: points.length, found};
 }))
@@ -357,12 +364,15 @@ def self_check(browser, scratch):
                    "<polyline fill=\"none\" stroke=\"black\" points=\"0,50 200,50\"/>"
                    "<text x=\"10\" y=\"55\">over the curve</text>"
                    "<text x=\"10\" y=\"90\">one</text><text x=\"20\" y=\"92\">two</text>"
+                   "<text x=\"120\" y=\"20\">past the edge</text>"
                    "</svg>")
     found = json.loads(LoadedPage(browser, "file://" + crossed).evaluate(OVERLAPS_SCRIPT))[0]
     check(any("over the curve" in f and "curve at" in f for f in found["found"]),
           "self-check: a text over a curve went unseen: %r" % found)
     check(any('texts "one" and "two"' in f for f in found["found"]),
           "self-check: overlapping texts went unseen: %r" % found)
+    check(any('"past the edge" and the drawing\'s edge' in f for f in found["found"]),
+          "self-check: a text past the drawing's edge went unseen: %r" % found)
 
 
 def make_pages(zonelens, shape, source_dir, scratch):

@@ -5,8 +5,12 @@
 #ifndef ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
 #define ZONELENS_SHAPE_WRITE_MARKUP_READING_FIXTURE_H_
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zonelens::shape {
@@ -62,6 +66,22 @@ struct SvgText {
   std::string text;
   bool anchored;
 };
+
+// Markup's text as it reads: the five character references that
+// escaped_markup writes turned back into their characters.
+inline std::string unescaped_markup(std::string_view text) {
+  static constexpr std::pair<std::string_view, char> kReferences[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+  std::string plain;
+  while (!text.empty()) {
+    const auto reference = std::ranges::find_if(
+        kReferences, [&](const auto& entry) { return text.starts_with(entry.first); });
+    const bool found = reference != std::end(kReferences);
+    plain += found ? reference->second : text.front();
+    text.remove_prefix(found ? reference->first.size() : 1);
+  }
+  return plain;
+}
 
 inline std::vector<SvgText> texts_of(const std::string& svg) {
   std::vector<SvgText> texts;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,13 @@ constexpr double kSwatchLength = 28.0;
 constexpr double kLegendColumn = 340.0;
 constexpr double kLegendTop = 454.0;
 constexpr double kTickLength = 6.0;
+constexpr double kCaptionIndent = 24.0;
+// The lines of text below the legend that the drawing's height holds: the
+// -3 dB width, the first sidelobe, the forward gain and the angles shown.
+constexpr std::size_t kCaptionLinesHeld = 4;
+// What stands between two entries of a caption, where a long caption may
+// break.
+constexpr std::string_view kEntrySeparator = ", ";
 
 // How far out the plot reaches, in beamwidths, and in about how many ticks.
 constexpr double kBeamwidthsShown = 10.0;
@@ -129,7 +138,7 @@ std::vector<std::string> put_marks(std::ostream& out, const PlotAxes& axes,
     widest = std::max(widest, width);
     const double x = axes.x(width / 2.0);
     put_svg_line(out, x, half_power_y - kTickLength, x, half_power_y + kTickLength, plane.colour);
-    widths += std::string(widths.empty() ? "" : ", ") + plane.plane + " " +
+    widths += std::string(widths.empty() ? "" : kEntrySeparator) + plane.plane + " " +
               significant_text(width, kWidthDigits) + " deg";
   }
   if (widest > 0.0) {
@@ -143,8 +152,8 @@ std::vector<std::string> put_marks(std::ostream& out, const PlotAxes& axes,
     if (!std::isfinite(level)) continue;
     const double y = axes.y(lens.gain_dbi + level);
     put_svg_line(out, axes.area.left, y, axes.area.right, y, plane.colour, 1, kMarkDashes);
-    levels +=
-        std::string(levels.empty() ? "" : ", ") + plane.plane + " " + fixed_text(level, 1) + " dB";
+    levels += std::string(levels.empty() ? "" : kEntrySeparator) + plane.plane + " " +
+              fixed_text(level, 1) + " dB";
   }
   return {"-3 dB width: " + (widths.empty() ? std::string("none") : widths),
           "First sidelobe: " + (levels.empty() ? std::string("none") : levels)};
@@ -179,10 +188,32 @@ double put_legend(std::ostream& out, const PatternComparison& comparison) {
   return y - kLegendTop;
 }
 
-// The rows that full-wave runs add below the plot: one of the legend for
-// each, and a caption of their forward gains.
-double full_wave_rows(const PatternComparison& comparison) {
-  return comparison.full_wave.empty() ? 0.0 : static_cast<double>(comparison.full_wave.size()) + 1;
+// A line of a caption and where it starts.
+struct CaptionLine {
+  double x;
+  std::string text;
+};
+
+// A caption on one line if it fits within the drawing's width; else broken
+// after the comma that ends the last of its entries (a lens's or a run's)
+// that fit, and so on, the lines after the first indented. An entry too
+// long for a line of its own stays whole.
+std::vector<CaptionLine> caption_lines(std::string_view caption) {
+  std::vector<CaptionLine> lines;
+  double x = kPlotArea.left;
+  while (x + svg_text_width(caption) > kPatternWidth) {
+    std::size_t end = caption.rfind(kEntrySeparator);
+    while (end != std::string_view::npos && end > 0 &&
+           x + svg_text_width(caption.substr(0, end + 1)) > kPatternWidth) {
+      end = caption.rfind(kEntrySeparator, end - 1);
+    }
+    if (end == std::string_view::npos || end == 0) break;
+    lines.push_back({x, std::string(caption.substr(0, end + 1))});
+    caption.remove_prefix(end + kEntrySeparator.size());
+    x = kPlotArea.left + kCaptionIndent;
+  }
+  lines.push_back({x, std::string(caption)});
+  return lines;
 }
 
 }  // namespace
@@ -195,51 +226,41 @@ void write_pattern_svg(std::ostream& out, const PatternComparison& comparison) {
 void write_pattern_svg_element(std::ostream& out, const PatternComparison& comparison) {
   const optics::LensPerformance& lens = *comparison.lens.performance;
   const PlotAxes axes = axes_for(comparison);
-  const double height = kPatternHeight + full_wave_rows(comparison) * kLineHeight;
-
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
-      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(height) << "\" viewBox=\"0 0 "
-      << svg_number(kPatternWidth) << " " << svg_number(height)
-      << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\" fill=\"" << kInkColour
-      << "\">\n"
-      << "  <title>Predicted gain pattern</title>\n"
-      << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
-      << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
-      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dot-dotted"
-                             : "")
-      << (comparison.full_wave.empty() ? "" : ", full-wave runs dotted") << ".</desc>\n"
-      << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
-      << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
+  // What lies on the white ground, drawn first: the height of the drawing
+  // follows from the lines its captions take.
+  std::ostringstream drawing;
   put_svg_text(
-      out, kPlotArea.left, kTitleY,
+      drawing, kPlotArea.left, kTitleY,
       "Predicted co-polar gain of the " + std::string(comparison.lens.name) + ", E and H planes");
-  put_plot_frame(out, axes, "Gain (dBi)");
+  put_plot_frame(drawing, axes, "Gain (dBi)");
   // The lens's own curves last of the predicted ones, over the others,
   // and what full-wave runs measured over them all.
   const std::vector<StyledLens> lenses = styled_lenses(comparison);
   for (std::size_t i = lenses.size(); i-- > 0;) {
     const optics::LensPerformance& performance = *lenses[i].lens.performance;
-    put_curve(out, axes, performance.angle_deg, performance.e_plane.gain_dbi, lenses[i].e_style);
-    put_curve(out, axes, performance.angle_deg, performance.h_plane.gain_dbi, lenses[i].h_style);
+    put_curve(drawing, axes, performance.angle_deg, performance.e_plane.gain_dbi,
+              lenses[i].e_style);
+    put_curve(drawing, axes, performance.angle_deg, performance.h_plane.gain_dbi,
+              lenses[i].h_style);
   }
   for (std::size_t i = 0; i < comparison.full_wave.size(); ++i) {
     const FullWavePattern& measured = comparison.full_wave[i];
-    put_curve(out, axes, measured.angle_deg, measured.e_plane_dbi, full_wave_style(i, 0));
-    put_curve(out, axes, measured.angle_deg, measured.h_plane_dbi, full_wave_style(i, 1));
+    put_curve(drawing, axes, measured.angle_deg, measured.e_plane_dbi, full_wave_style(i, 0));
+    put_curve(drawing, axes, measured.angle_deg, measured.h_plane_dbi, full_wave_style(i, 1));
   }
-  std::vector<std::string> captions = put_marks(out, axes, lens);
+  std::vector<std::string> captions = put_marks(drawing, axes, lens);
 
-  const double legend_height = put_legend(out, comparison);
+  const double legend_height = put_legend(drawing, comparison);
   std::string gains = "Forward gain: ";
   for (std::size_t i = 0; i < lenses.size(); ++i) {
-    gains += std::string(i > 0 ? ", " : "") + std::string(lenses[i].lens.name) + " " +
+    gains += std::string(i > 0 ? kEntrySeparator : "") + std::string(lenses[i].lens.name) + " " +
              fixed_text(lenses[i].lens.performance->gain_dbi, 2) + " dBi";
   }
   captions.push_back(gains);
   if (!comparison.full_wave.empty()) {
     std::string measured_gains;
     for (const FullWavePattern& measured : comparison.full_wave) {
-      measured_gains += std::string(measured_gains.empty() ? "" : ", ") +
+      measured_gains += std::string(measured_gains.empty() ? "" : kEntrySeparator) +
                         std::string(subject_name(measured.subject)) + " " +
                         fixed_text(measured.gain_dbi, kFullWaveDecimals) + " dBi";
     }
@@ -252,10 +273,36 @@ void write_pattern_svg_element(std::ostream& out, const PatternComparison& compa
       " degrees off the axis; the prediction reaches " +
       shortest_text(lens.angle_deg.empty() ? 0.0 : lens.angle_deg.back()) + " degrees");
   double caption_y = kLegendTop + legend_height + 12.0;
+  std::size_t caption_line_count = 0;
   for (const std::string& caption : captions) {
-    put_svg_text(out, kPlotArea.left, caption_y, caption);
-    caption_y += kLineHeight;
+    for (const CaptionLine& line : caption_lines(caption)) {
+      put_svg_text(drawing, line.x, caption_y, line.text);
+      caption_y += kLineHeight;
+      ++caption_line_count;
+    }
   }
+
+  // The height holds the predicted lenses' legend and four lines of
+  // captions; a row more for each full-wave run's legend and each further
+  // line of captions.
+  const double height =
+      kPatternHeight +
+      static_cast<double>(comparison.full_wave.size() + caption_line_count - kCaptionLinesHeld) *
+          kLineHeight;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
+      << svg_number(kPatternWidth) << "\" height=\"" << svg_number(height) << "\" viewBox=\"0 0 "
+      << svg_number(kPatternWidth) << " " << svg_number(height)
+      << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\" fill=\"" << kInkColour
+      << "\">\n"
+      << "  <title>Predicted gain pattern</title>\n"
+      << "  <desc>Gain in dBi against the angle off the axis in degrees, E and H planes, the "
+      << comparison.lens.name << " solid and the " << comparison.reference.name << " dashed"
+      << (comparison.oblique ? ", the " + std::string(comparison.oblique->name) + " dash-dot-dotted"
+                             : "")
+      << (comparison.full_wave.empty() ? "" : ", full-wave runs dotted") << ".</desc>\n"
+      << "  <rect x=\"0\" y=\"0\" width=\"" << svg_number(kPatternWidth) << "\" height=\""
+      << svg_number(height) << "\" fill=\"#ffffff\"/>\n"
+      << drawing.str();
   out << "</svg>\n";
 }
 

@@ -19,6 +19,7 @@
 
 #include "shape/write/markup_reading_fixture.h"
 #include "shape/write/pattern_writers_fixture.h"
+#include "shape/write/svg_elements.h"
 
 namespace zonelens::shape {
 namespace {
@@ -352,7 +353,8 @@ TEST(PatternSvgWriter, TheObliqueLensThird) {
 // lenses' cuts come first and the runs' over them, each of the five lines
 // in a dash of its own, and no two filled or hollow markers of one shape
 // share a place; the legend lists the predicted lenses first, and the
-// last caption stays in the drawing.
+// last caption stays in the drawing, a line lower for the runs' gains,
+// which take two.
 TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
   optics::Prediction prediction = airy_prediction();
   prediction.oblique_step = airy_performance(38.5);
@@ -373,9 +375,9 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
   EXPECT_TRUE(std::ranges::is_sorted(legend));
   EXPECT_NE(svg.find(", the oblique-step lens dash-dot-dotted, full-wave runs dotted.</desc>"),
             std::string::npos);
-  EXPECT_TRUE(has_text(svg,
-                       "Full-wave forward gain: designer&#39;s steps 37.50 dBi, oblique lambda/P "
-                       "steps 38.00 dBi (30 cells per wavelength)"));
+  // The runs' gains too long for a line: broken after the first run's.
+  EXPECT_TRUE(has_text(svg, "Full-wave forward gain: designer&#39;s steps 37.50 dBi,"));
+  EXPECT_TRUE(has_text(svg, "oblique lambda/P steps 38.00 dBi (30 cells per wavelength)"));
   // Each marker's kind (shape, fill) and its place along the angle axis,
   // in the legend's samples: one sample per line and plane.
   const double bottom = plot_frame(svg).bottom();
@@ -397,9 +399,74 @@ TEST(PatternSvgWriter, TheObliqueLensBesideFullWaveRuns) {
     }
   }
   const std::size_t root = svg.find("<svg");
-  EXPECT_EQ(number(svg, "height", root), kPatternHeight + 3 * 18.0);
+  EXPECT_EQ(number(svg, "height", root), kPatternHeight + 4 * 18.0);
   const double last_baseline = number(svg, "y", svg.rfind("<text"));
-  EXPECT_LE(last_baseline + 4.0, kPatternHeight + 3 * 18.0);
+  EXPECT_LE(last_baseline + 4.0, kPatternHeight + 4 * 18.0);
+}
+
+// Every text that starts at its x ends within the drawing's width, by the
+// width its font gives it, and lies above the drawing's bottom: with two
+// lenses or three, beside no full-wave run, one, or two, the runs' gains
+// of one, two or three digits before the point. Where the three lenses
+// stand beside both runs of steps, the gains of the full-wave runs would
+// not fit on one line: they break after the first run's entry, the second
+// line indented, and the drawing grows by that line.
+TEST(PatternSvgWriter, EveryTextWithinTheDrawing) {
+  const optics::Prediction two = airy_prediction();
+  optics::Prediction oblique = airy_prediction();
+  oblique.oblique_step = airy_performance(38.5);
+  std::vector<FullWavePattern> both = full_wave_runs();
+  both[1].subject = FullWaveSubject::kObliqueStep;
+  std::vector<FullWavePattern> wide = both;
+  for (FullWavePattern& run : wide) {
+    run.gain_dbi = -137.5;
+    run.resolution = 100;
+  }
+  std::vector<FullWavePattern> single = full_wave_runs();
+  single.pop_back();
+  const struct {
+    const char* name;
+    const optics::Prediction& prediction;
+    const std::vector<FullWavePattern> runs;
+    double extra_rows;
+  } cases[] = {
+      {"two lenses", two, {}, 0.0},
+      {"three lenses", oblique, {}, 0.0},
+      {"two lenses, both runs", two, full_wave_runs(), 3.0},
+      {"three lenses, one run", oblique, single, 2.0},
+      {"three lenses, both runs", oblique, both, 4.0},
+      {"three lenses, both runs, wide figures", oblique, wide, 4.0},
+  };
+  for (const auto& plot : cases) {
+    const std::string svg = plot_of(compared_with_runs(plot.prediction, plot.runs));
+    const double height = number(svg, "height", svg.find("<svg"));
+    EXPECT_EQ(height, kPatternHeight + plot.extra_rows * 18.0) << plot.name;
+    for (const SvgText& text : texts_of(svg)) {
+      if (!text.anchored) {
+        EXPECT_LE(text.x + svg_text_width(unescaped_markup(text.text)), kPatternWidth)
+            << plot.name << ": " << text.text;
+      }
+      EXPECT_LE(text.y + 4.0, height) << plot.name << ": " << text.text;
+    }
+  }
+  const std::string svg = plot_of(compared_with_runs(oblique, both));
+  const std::size_t first =
+      svg.find(">Full-wave forward gain: designer&#39;s steps 37.50 dBi,</text>");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t second = svg.find("<text", first);
+  EXPECT_EQ(number(svg, "x", second), number(svg, "x", svg.rfind("<text", first)) + 24.0);
+  EXPECT_EQ(number(svg, "y", second), number(svg, "y", svg.rfind("<text", first)) + 18.0);
+  EXPECT_NE(svg.find(">oblique lambda/P steps 38.00 dBi (30 cells per wavelength)</text>", second),
+            std::string::npos);
+}
+
+// The widths of DejaVu Sans at 13 units: a digit 1303/2048 of the size,
+// a space 651/2048, and a byte outside printable ASCII a whole em.
+TEST(PatternSvgWriter, TextWidthsOfTheFont) {
+  EXPECT_DOUBLE_EQ(svg_text_width(""), 0.0);
+  EXPECT_DOUBLE_EQ(svg_text_width("0"), 1303.0 * 13.0 / 2048.0);
+  EXPECT_DOUBLE_EQ(svg_text_width("38 dBi"), (2 * 1303 + 651 + 1300 + 1405 + 569) * 13.0 / 2048.0);
+  EXPECT_DOUBLE_EQ(svg_text_width("~\t\xc2"), (1716 + 2 * 2048) * 13.0 / 2048.0);
 }
 
 // Every text lies outside the plot's frame, where no cut runs.

@@ -21,6 +21,13 @@ void put_svg_line(std::ostream& out, double x1, double y1, double x2, double y2,
 void put_svg_text(std::ostream& out, double x, double y, std::string_view text,
                   std::string_view anchor = {}, std::string_view colour = {});
 
+// The width in user units that `text` (before escaping) takes on one line in
+// the 13-unit DejaVu Sans that the drawings ask for first: the sum of its
+// characters' advances. Kerning, which only narrows a line, is left out, and
+// the fallback fonts are narrower, so a line that fits by this width fits.
+// A byte outside printable ASCII counts a whole em.
+double svg_text_width(std::string_view text);
+
 }  // namespace zonelens::shape
 
 #endif  // ZONELENS_SHAPE_WRITE_SVG_ELEMENTS_H_
