@@ -380,12 +380,7 @@ TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavel
 Aperture illuminate(const TracedRays& traced, const Feed& feed, double wavelength) {
   const double k = 2.0 * std::numbers::pi / wavelength;
   Aperture aperture;
-  aperture.plane_z = traced.plane_z;
-  aperture.area = traced.area;
-  aperture.rim_angle = traced.rim_angle;
-  aperture.intercepted_power = traced.intercepted_power;
-  aperture.face_power = traced.face_power;
-  aperture.stand_in = traced.stand_in;
+  static_cast<RayBookkeeping&>(aperture) = traced;
   aperture.stand_in.weight = stand_in_weight(rayleigh_range(feed, wavelength), traced.plane_z);
   // The sample of a wave of amplitudes `e` and `h` that crosses the plane
   // at `radius` after `path`, its field scaled by `scale`, over `area`.

@@ -80,20 +80,28 @@ struct StandIn {
   std::complex<double> slope_h = 0.0;
 };
 
+// What the feed's rays through a lens fix whatever the wavelength: the
+// aperture plane, the lens's area and rim angle, the power bookkeeping of
+// the rays, and the stand-in's level and slope at the cone's edge (how far
+// the far field takes the stand-in, `stand_in.weight`, does change with
+// the wavelength).
+struct RayBookkeeping {
+  double plane_z = 0.0;            // the aperture plane's z (the feed point at 0)
+  double area = 0.0;               // of the lens: pi times the rim radius squared
+  double rim_angle = 0.0;          // the feed's rays beyond this angle miss the lens
+  double intercepted_power = 0.0;  // of the feed's power, the part that meets the lens
+  double face_power = 0.0;         // the part of it whose rays reach the aperture faces
+  StandIn stand_in;
+};
+
 // The aperture field and the power bookkeeping of the rays that make it.
-struct Aperture {
+struct Aperture : RayBookkeeping {
   std::vector<ApertureSample> samples;
   std::vector<ApertureSample> incident;  // spill_amplitude's field over the rays that meet the lens
-  double plane_z = 0.0;                  // the aperture plane's z (the feed point at 0)
-  double area = 0.0;                     // of the lens: pi times the rim radius squared
-  double rim_angle = 0.0;                // the feed's rays beyond this angle miss the lens
-  double intercepted_power = 0.0;        // of the feed's power, the part that meets the lens
-  double face_power = 0.0;               // the part of it whose rays reach the aperture faces
-  double transmitted_power = 0.0;        // the part of that which crosses both faces
+  double transmitted_power = 0.0;        // the part of face_power that crosses both faces
   // The part of face_power that would cross both faces were the material
   // lossless: transmitted_power itself for a lossless material.
   double lossless_transmitted_power = 0.0;
-  StandIn stand_in;
 };
 
 // The transmission of a flat slab of index `n` and `thickness` at `theta`
@@ -136,19 +144,11 @@ struct TracedRay {
   double air_area;
 };
 
-// The rays through a lens from its feed, traced once for any wavelength:
-// the lens's geometry and the feed's pattern do not change with it, nor do
-// the power bookkeeping of the feed's rays or the stand-in's level and
-// slope at the cone's edge; how far the far field takes the stand-in does
-// (`stand_in.weight`, left 0 here).
-struct TracedRays {
+// The rays through a lens from its feed, traced once for any wavelength,
+// since neither the lens's geometry nor the feed's pattern changes with
+// it, and their bookkeeping (`stand_in.weight` left 0 here).
+struct TracedRays : RayBookkeeping {
   std::vector<TracedRay> rays;
-  double plane_z = 0.0;
-  double area = 0.0;
-  double rim_angle = 0.0;
-  double intercepted_power = 0.0;
-  double face_power = 0.0;
-  StandIn stand_in;
   double loss_tangent = 0.0;  // of the lens material, the same at every wavelength
 };
 
