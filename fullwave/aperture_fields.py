@@ -35,49 +35,62 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIELDS = os.path.join(HERE, "aperture_fields")
 JOBS = 2
 
-# The lenses and their step rules: the P 2 lenses whose prediction falls
-# short under the designer's steps, a P 4 lens that the prediction gets
-# right, and a small lens stepped on both faces that it overestimates.
+# The lenses, their step rules and meep's resolution: the P 2 lenses whose
+# prediction falls short under the designer's steps (one of them at 40
+# cells per wavelength as well), a P 4 lens that the prediction gets right,
+# a small lens stepped on both faces that it overestimates, and the P 2
+# lens stepped on the aperture face alone that it underestimates most.
 CASES = [
-    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "designer"),
-    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "exact"),
-    (corpus.Lens(3.5, 10, 15, 2, 0, 1.0), "designer"),
-    (corpus.Lens(3.5, 10, 15, 2, 0, 1.0), "exact"),
-    (corpus.Lens(4.0, 8, 16, 4, 1, 0.5), "designer"),
-    (corpus.Lens(2.7, 4, 6, 4, 0.5, 0.5), "exact"),
+    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "designer", 30),
+    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "exact", 30),
+    (corpus.Lens(3.5, 10, 15, 2, 0, 1.0), "designer", 30),
+    (corpus.Lens(3.5, 10, 15, 2, 0, 1.0), "exact", 30),
+    (corpus.Lens(4.0, 8, 16, 4, 1, 0.5), "designer", 30),
+    (corpus.Lens(2.7, 4, 6, 4, 0.5, 0.5), "exact", 30),
+    (corpus.Lens(2.7, 4, 6, 4, 0.5, 0.5), "designer", 30),
+    (corpus.Lens(2.1, 4, 4, 2, 0, 0.25), "designer", 30),
+    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "designer", 40),
+    (corpus.Lens(2.7, 8, 16, 2, 0.5, 0.5), "exact", 40),
 ]
 
 
+def run_kind(alone, resolution):
+    """How runs.csv and the file names call a meep run: "meep" (the lens)
+    or "feed" (the feed alone), with its resolution unless the corpus's."""
+    kind = "feed" if alone else "meep"
+    return kind if resolution == corpus.RESOLUTION else "%s-%dpx" % (kind, resolution)
+
+
 def field_path(name, rule, kind):
-    """kind: "meep" (the lens), "feed" (the feed alone) or "optics"."""
+    """kind: a run_kind, or "optics"."""
     return os.path.join(FIELDS, "%s-%s-%s.csv" % (name, rule, kind))
 
 
 def run_meep(arguments):
     """Runs every case whose fields are not stored, JOBS at a time."""
     pending = []
-    for lens, rule in CASES:
+    for lens, rule, resolution in CASES:
         name = corpus.lens_name(lens)
         corpus.prepare_designs(arguments.designer, arguments.shape, arguments.work, [lens])
         for alone in (False, True):
-            if not os.path.exists(field_path(name, rule, "feed" if alone else "meep")):
-                pending.append((lens, rule, alone))
+            if not os.path.exists(field_path(name, rule, run_kind(alone, resolution))):
+                pending.append((lens, rule, resolution, alone))
     running = {}
     failed = 0
     while pending or running:
         while pending and len(running) < JOBS:
-            lens, rule, alone = pending.pop(0)
+            lens, rule, resolution, alone = pending.pop(0)
             name = corpus.lens_name(lens)
-            label = "%s-aperture%s" % (rule, "-feed" if alone else "")
+            kind = run_kind(alone, resolution)
+            label = "%s-aperture-%s" % (rule, kind)
             directory = os.path.join(arguments.work, name)
             run = fullwave_runs.ScriptRun(directory, "%s-%s.py" % (name, rule), label,
-                                          corpus.RESOLUTION, feed_only=alone,
+                                          resolution, feed_only=alone,
                                           options=("--aperture-field", label + "-field.csv"))
-            running[run] = (name, rule, alone, directory, label)
+            running[run] = (name, rule, kind, directory, label)
         time.sleep(2)
         for run in [run for run in running if run.done()]:
-            name, rule, alone, directory, label = running.pop(run)
-            kind = "feed" if alone else "meep"
+            name, rule, kind, directory, label = running.pop(run)
             try:
                 figures = run.figures()
             except fullwave_runs.RunFailed as error:
@@ -114,7 +127,7 @@ def read_rows(path):
 
 def run_optics(arguments):
     """The optics tool's field of every case, stored as it ends."""
-    for lens, rule in CASES:
+    for lens, rule in sorted({(lens, rule) for lens, rule, _ in CASES}):
         name = corpus.lens_name(lens)
         directory = os.path.join(arguments.work, name)
         if not os.path.exists(os.path.join(directory, name + ".tor")):
@@ -238,22 +251,36 @@ def forward_terms(plane_z, lens_points, feed_points, rim):
             integral(lens_points, rim) - integral(feed_points, rim))
 
 
-def near(points, radius, edges):
-    """The field of the point of `points` nearest `radius` on the same side
-    of every zone edge."""
-    zone = zone_of(radius, edges)
-    same = [point for point in points if zone_of(point[0], edges) == zone]
-    return min(same, key=lambda point: abs(point[0] - radius))[1] if same else None
+def near(points, radius, edges=None):
+    """The field of `points` at `radius`, from those on the same side of
+    every zone edge (of all of them without `edges`): its magnitude and
+    phase each linear between the two that bracket it, where they lie less
+    than a quarter turn apart, and otherwise the nearest one's."""
+    zone = zone_of(radius, edges) if edges else None
+    same = sorted((point[0], point[1]) for point in points
+                  if not edges or zone_of(point[0], edges) == zone)
+    if not same:
+        return None
+    below = [point for point in same if point[0] <= radius]
+    above = [point for point in same if point[0] > radius]
+    if below and above:
+        (r0, e0), (r1, e1) = below[-1], above[0]
+        turn = cmath.phase(e1 / e0)
+        if abs(turn) < math.pi / 2:
+            share = (radius - r0) / (r1 - r0)
+            return cmath.rect(abs(e0) + share * (abs(e1) - abs(e0)),
+                              cmath.phase(e0) + share * turn)
+    return min(same, key=lambda point: abs(point[0] - radius))[1]
 
 
-def case_fields(arguments, lens, rule):
+def case_fields(arguments, lens, rule, resolution=corpus.RESOLUTION):
     name = corpus.lens_name(lens)
     values = script_lens(os.path.join(arguments.work, name, "%s-%s.py" % (name, rule)))
     wavelength = values["WAVELENGTH"]
     edges = [zone[0] / wavelength for zone in values["ZONES"]] + [
         values["ZONES"][-1][1] / wavelength]
-    plane_z, meep_lens = meep_field(field_path(name, rule, "meep"))
-    _, meep_feed = meep_field(field_path(name, rule, "feed"))
+    plane_z, meep_lens = meep_field(field_path(name, rule, run_kind(False, resolution)))
+    _, meep_feed = meep_field(field_path(name, rule, run_kind(True, resolution)))
     optics = field_path(name, rule, "optics")
     optics_lens = optics_field(optics, "lens", plane_z)
     optics_feed = optics_field(optics, "feed", plane_z)
@@ -275,23 +302,23 @@ def compare_zones(arguments):
     the distance from the nearest zone edge."""
     runs = {(row["lens"], row["rule"], row["run"]): row
             for row in read_rows(os.path.join(FIELDS, "runs.csv"))}
-    for lens, rule in CASES:
+    for lens, rule, resolution in CASES:
         name = corpus.lens_name(lens)
-        if not all(os.path.exists(field_path(name, rule, kind))
-                   for kind in ("meep", "feed", "optics")):
+        kinds = (run_kind(False, resolution), run_kind(True, resolution), "optics")
+        if not all(os.path.exists(field_path(name, rule, kind)) for kind in kinds):
             continue
         plane_z, edges, meep_lens, meep_feed, optics_lens, optics_feed = case_fields(
-            arguments, lens, rule)
+            arguments, lens, rule, resolution)
         predicted = fullwave_runs.physical_optics(arguments.shape,
                                                   os.path.join(arguments.work, name), name)
         rim = edges[-1]
-        print("### %s, %s steps" % (name, rule))
+        print("### %s, %s steps, %d cells per wavelength" % (name, rule, resolution))
         print()
         print("| forward gain (dBi) | near-to-far or predicted | from the plane's field "
               "| the lens's field inside the rim | with the feed's wave past the rim |")
         print("|---|---|---|---|---|")
         for label, whole, lens_points, feed_points in (
-                ("meep", runs[(name, rule, "meep")]["gain_dbi"], meep_lens, meep_feed),
+                ("meep", runs[(name, rule, kinds[0])]["gain_dbi"], meep_lens, meep_feed),
                 ("optics", "%.2f" % predicted[rule]["gain"], optics_lens, optics_feed)):
             inside, past_rim, outside = forward_terms(plane_z, lens_points, feed_points, rim)
             print("| %s | %s | %.2f | %.2f | %.2f |" % (
@@ -305,9 +332,32 @@ def compare_zones(arguments):
         # The forward field inside the rim, whose phase each zone's share is
         # taken along.
         forward = {key: sum(zone[0] for zone in sums[key]) for key in ("ol", "ml")}
+        # The feed's own fields against each other inside the rim: what
+        # holds the comparison together.
+        feed_ratios = [e / near(optics_feed, r) for r, e, _ in meep_feed if r < rim]
+        print("the feed's own field inside the rim, meep against optics: phase %+.1f to %+.1f "
+              "deg, amplitude %+.2f to %+.2f dB" % (
+                  min(math.degrees(cmath.phase(x)) for x in feed_ratios),
+                  max(math.degrees(cmath.phase(x)) for x in feed_ratios),
+                  min(20 * math.log10(abs(x)) for x in feed_ratios),
+                  max(20 * math.log10(abs(x)) for x in feed_ratios)))
+        print()
         print("the central zone's phase, meep less optics once the feed's own fields "
               "agree on the axis: %+.0f deg" % wrapped(math.degrees(reference["ml"] -
                                                                      reference["ol"])))
+        print()
+        # Optics's zones with meep's magnitudes or meep's phases of their
+        # integrals, against optics's own forward field inside the rim.
+        swapped = {what: sum(abs(sums[magnitude][zone][0]) *
+                             cmath.rect(1, cmath.phase(sums[phase][zone][0]) - reference[phase])
+                             for zone in range(len(edges) - 1))
+                   for what, magnitude, phase in (("phases", "ol", "ml"),
+                                                  ("magnitudes", "ml", "ol"),
+                                                  ("both", "ml", "ml"))}
+        print("inside the rim, optics's zones with meep's phases: %+.2f dB, with meep's "
+              "magnitudes: %+.2f dB, with both: %+.2f dB" % tuple(
+                  gain_db(swapped[what]) - gain_db(forward["ol"])
+                  for what in ("phases", "magnitudes", "both")))
         print()
         print("| zone | r (wl) | amplitude optics | amplitude meep | meep/optics (dB) "
               "| phase optics | phase meep | meep - optics | coherence optics | "
