@@ -4,12 +4,13 @@ optics's: where across the aperture the full-wave field departs from the
 one the prediction radiates.
 
 - Runs (the default): each lens of CASES under its step rule, with the
-  dipole feed at 30 cells per wavelength and grid offset 0 as in the
-  corpus, once with the lens and once with the feed alone on the lens's
-  grid, both with the meep script's --aperture-field; two runs at a time.
-  Each run's field goes to fullwave/aperture_fields/NAME-RULE-meep.csv
-  (or -feed.csv), whole or not at all, and its forward gain and time to
-  runs.csv there. A case whose files are there is not run again.
+  dipole feed and grid offset 0 as in the corpus at the case's resolution,
+  once with the lens and once with the feed alone on the lens's grid, both
+  with the meep script's --aperture-field; two runs at a time. Each run's
+  field goes to fullwave/aperture_fields/NAME-RULE-meep.csv (or -feed.csv,
+  with -40px before .csv at 40 cells per wavelength), whole or not at all,
+  and its forward gain and time to runs.csv there. A run whose file is
+  there is not run again.
 - Optics (with --tool): the aperture field that physical optics builds for
   the same lens, from the optics_aperture_field tool, to NAME-RULE-optics.csv.
 - --zones: the per-zone comparison of the stored fields, as a Markdown table.
