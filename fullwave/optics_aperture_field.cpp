@@ -58,12 +58,8 @@ int print_aperture_field(const std::string& base, bool corrected) {
   const zonelens::optics::Feed feed =
       zonelens::shape::chosen_feed(zonelens::shape::DipoleFeed{}, lens, {});
   const zonelens::optics::Aperture aperture = zonelens::optics::illuminate(lens, feed);
-  // The feed's whole power as the prediction counts it: on the aperture's
-  // own rule where it meets the lens, and the rest outside the cone.
-  const double feed_power =
-      aperture.intercepted_power +
-      zonelens::optics::feed_power(feed, aperture.rim_angle, std::numbers::pi);
-  const double field_scale = lens.wavelength / std::sqrt(feed_power);
+  const double field_scale =
+      lens.wavelength / std::sqrt(zonelens::optics::whole_feed_power(aperture, feed));
   std::printf(
       "field,z_wavelengths,r_wavelengths,copolar_abs,copolar_phase_deg,crosspolar_abs,"
       "area_wavelengths2,cos_theta\n");
