@@ -1,0 +1,594 @@
+#!/usr/bin/python3
+"""The forward gain of each full-wave corpus lens by a wave march through
+its stepped layer, against full-wave and physical optics: a prototype that
+measures whether a wave treatment of the zones would bring the prediction
+closer to the corpus than the ray-per-zone model of optics/.
+
+- The lens: the zone table of the designer's report (the designer's
+  steps) or of zonelens-shape's --corrected-report (steps of lambda/P);
+  zone i is lens material from its feed z to its aperture z for radii from
+  its own radius to the next row's, air elsewhere.
+- The field: the azimuthal mean (order 0) of the co-polar transverse
+  field E_x of the feed polarised along x. A feed whose far field is
+  E_theta = a_E(theta) cos(phi), E_phi = -a_H(theta) sin(phi) has
+  E_x = a_E cos(theta) cos^2(phi) + a_H sin^2(phi), whose mean is
+  (a_E cos(theta) + a_H)/2; the forward gain depends on that mean alone.
+  The dipole's field is the small transverse dipole's, its near-field
+  terms included; the tapered feed's is its table (the meep script's feed
+  alone at one grid placement) times exp(-jkR)/R.
+- The march: from the plane of the lens's first face to the plane of its
+  last, on the radii of a discrete order-0 Hankel transform, with a wave
+  propagation step: the field's spectrum is carried dz by the exact
+  propagator of each medium's own index, exp(-j dz sqrt(k^2 n^2 - k_r^2))
+  (evanescent parts damped), and each radius keeps the field of the medium
+  it lies in (a share of each where a wall crosses its ring). Between the
+  z of two faces the index is the same at every step, and every face lies
+  on a step. An absorbing ring at the outer radius takes what leaves the
+  grid. --scheme split uses one reference index for every medium with a
+  phase screen exp(-jk (n - n_ref) dz) instead.
+- The gain: the forward far field is jk/(2 pi) times the integral of E_x
+  over any plane beyond the lens. The same grid marched without the lens
+  gives the free field; with the free field's integral over the whole
+  plane exactly 2 pi f(0) exp(-jkz)/(jk),
+      G = G_feed(0) |1 + jk exp(jkz) (integral of E_lens - E_free) / (2 pi f(0))|^2.
+- The faces: the march reflects nothing. "march" takes no loss at the
+  faces; "fresnel" multiplies the field by the normal-incidence power
+  transmission's square root, sqrt(1 - r^2), at every face it crosses;
+  "slab" multiplies the exit field behind each zone by that zone's
+  Fabry-Perot factor at normal incidence over its single pass,
+  (1 - r^2) / (1 - r^2 exp(-2j k n t)).
+
+    wave_march.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR
+                  [--lens NAME ...] [--jobs N] [--csv FILE]
+                  [--dz DZ] [--dr DR] [--margin M] [--scheme wpm|split] [--reference N]
+                  [--convergence | --check]
+
+Prints each case (lens, step rule, feed): the march's gain, full-wave's
+(the mean of both grid placements) and optics' (as corpus.py --compare
+has it), each less full-wave; then a table by class and step rule of the
+march's variants and optics side by side. The cases go into FILE
+(default fullwave/wave_march.csv) as each lens ends; a rerun skips the
+cases already there. --convergence marches a few lenses at finer and
+coarser settings; --check marches the feed alone and a thin flat disc
+against their closed forms.
+"""
+
+import os
+
+# Each process of the march is one core's work: numpy's own threads would
+# multiply the processes that --jobs allows.
+for variable in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(variable, "1")
+
+import argparse  # noqa: E402
+import cmath  # noqa: E402
+import collections  # noqa: E402
+import csv  # noqa: E402
+import math  # noqa: E402
+import multiprocessing  # noqa: E402
+import sys  # noqa: E402
+import time  # noqa: E402
+
+import numpy  # noqa: E402
+from scipy.special import j0, j1, jn_zeros  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus  # noqa: E402
+import fullwave_runs  # noqa: E402
+import gain_uncertainty_fit  # noqa: E402
+
+CSV_PATH = os.path.join(corpus.HERE, "wave_march.csv")
+K = 2 * math.pi  # the wavenumber in air: lengths are in wavelengths
+DIPOLE_GAIN = 1.5  # the small dipole's forward directivity
+VARIANTS = ("march", "fresnel", "slab")
+CLASSES = ("sub-wavelength zones", "one face stepped", "both faces stepped")
+COLUMNS = (["lens", "rule", "feed", "class"] + ["%s_gain_dbi" % v for v in VARIANTS] +
+           ["fullwave_gain_dbi", "optics_gain_dbi", "march_seconds"])
+
+# The march's settings: the longest step along z, the spacing of the radii
+# (about; the Hankel transform's radii are nearly even), the air beyond
+# the lens rim before the absorbing ring and the ring's width (both in
+# wavelengths), the scheme and, for the split step, its reference index
+# (None: the mean of air's and the material's).
+Settings = collections.namedtuple("Settings", "dz dr margin absorber scheme reference")
+DEFAULT_SETTINGS = Settings(dz=0.05, dr=0.125, margin=3.0, absorber=40.0, scheme="wpm",
+                            reference=None)
+
+# One zone of revolution: inner and outer radius, z of its feed and aperture faces.
+Zone = collections.namedtuple("Zone", "inner outer feed_z aperture_z")
+
+
+def zones_of(rows):
+    """The zones of a zone table: each row but the last is a zone out to
+    the next row's radius; the last row is the rim."""
+    return [Zone(rows[i][0], rows[i + 1][0], rows[i][1], rows[i][2])
+            for i in range(len(rows) - 1)]
+
+
+class HankelGrid:
+    """The radii and spatial frequencies of a discrete order-0 Hankel
+    transform on [0, radius] with `count` points: r_n = j_n R / j_{N+1},
+    k_m = j_m / R, j_n the zeros of J0. The transform matrix is symmetric
+    and its own inverse to the precision of the zeros."""
+
+    def __init__(self, radius, count):
+        zeros = jn_zeros(0, count + 1)
+        self.zeros, last = zeros[:count], zeros[count]
+        self.radius = radius
+        self.r = self.zeros * radius / last
+        self.k = self.zeros / radius
+        bessel = numpy.abs(j1(self.zeros))
+        self.scale = 1.0 / bessel
+        self.matrix = 2 * j0(numpy.outer(self.zeros, self.zeros) / last) / (
+            numpy.outer(bessel, bessel) * last)
+        # The integral of f r dr over [0, R] as a sum over the radii.
+        self.weights = 2 * radius ** 2 / (last ** 2 * bessel ** 2)
+        # Each radius's ring: from halfway to the one before to halfway to the next.
+        edges = numpy.concatenate(([0.0], 0.5 * (self.r[1:] + self.r[:-1]), [radius]))
+        self.ring_inner, self.ring_outer = edges[:-1], edges[1:]
+
+    def spectrum(self, field):
+        return self.matrix @ (self.scale * field)
+
+    def field(self, spectrum):
+        return (self.matrix @ spectrum) / self.scale
+
+    def integral(self, field):
+        """The integral of the field over the plane out to the grid's radius."""
+        return 2 * math.pi * numpy.dot(self.weights, field)
+
+    def share(self, inner, outer):
+        """The share of each radius's ring that lies between `inner` and
+        `outer`, by area."""
+        low = numpy.clip(self.ring_inner, inner, outer)
+        high = numpy.clip(self.ring_outer, inner, outer)
+        return (high ** 2 - low ** 2) / (self.ring_outer ** 2 - self.ring_inner ** 2)
+
+
+def propagator(grid, index, dz):
+    """exp(-j dz kz) for each spatial frequency in a medium of `index`;
+    the evanescent ones decay."""
+    kz = numpy.sqrt((K * index) ** 2 - grid.k ** 2 + 0j)
+    kz = numpy.where(kz.imag > 0, kz.conjugate(), kz)
+    return numpy.exp(-1j * kz * dz)
+
+
+def dipole_field(r, z):
+    """The mean over azimuth of E_x of a small x-directed dipole at the
+    origin, near-field terms included, in units of its forward far field
+    f(0) = 1 at unit distance: exp(-jkR)/R [(1 - sin^2/2) + (3 sin^2/2 - 1)
+    (1/(kR)^2 + j/(kR))]."""
+    distance = numpy.hypot(r, z)
+    sin2 = (r / distance) ** 2
+    kr = K * distance
+    near = 1 / kr ** 2 + 1j / kr
+    return numpy.exp(-1j * kr) / distance * ((1 - 0.5 * sin2) + (1.5 * sin2 - 1) * near)
+
+
+class TableFeed:
+    """A feed from its table (angle in degrees, E- and H-plane gain in dBi,
+    phase in degrees against a spherical wave from the feed point, for
+    fields that go as exp(j(wt - kR))), as the meep script writes it for
+    the tapered feed alone."""
+
+    def __init__(self, path):
+        with open(path) as file:
+            rows = [[float(value) for value in row] for row in list(csv.reader(file))[1:]]
+        angles, e_db, h_db, phase = (numpy.array(column) for column in zip(*rows))
+        self.angles = numpy.radians(angles)
+        self.gain = 10 ** (0.5 * (e_db[0] + h_db[0]) / 10)
+        self.e_amplitude = 10 ** ((e_db - e_db[0]) / 20)
+        self.h_amplitude = 10 ** ((h_db - h_db[0]) / 20)
+        self.phase = numpy.radians(phase)
+
+    def field(self, r, z):
+        distance = numpy.hypot(r, z)
+        theta = numpy.arctan2(r, z)
+        e = numpy.interp(theta, self.angles, self.e_amplitude)
+        h = numpy.interp(theta, self.angles, self.h_amplitude)
+        phase = numpy.interp(theta, self.angles, self.phase)
+        return (0.5 * (e * numpy.cos(theta) + h) * numpy.exp(1j * phase) *
+                numpy.exp(-1j * K * distance) / distance)
+
+
+class DipoleFeed:
+    gain = DIPOLE_GAIN
+
+    @staticmethod
+    def field(r, z):
+        return dipole_field(r, z)
+
+
+def fresnel_reflection(permittivity):
+    index = math.sqrt(permittivity)
+    return (index - 1) / (index + 1)
+
+
+def layers(zones):
+    """The lens between consecutive face z values: (z from, z to, the
+    zones that hold material there), from the first face to the last."""
+    faces = sorted({zone.feed_z for zone in zones} | {zone.aperture_z for zone in zones})
+    return [(low, high, [i for i, zone in enumerate(zones)
+                         if zone.feed_z <= low + 1e-9 and zone.aperture_z >= high - 1e-9])
+            for low, high in zip(faces, faces[1:])]
+
+
+def make_grid(zones, settings):
+    radius = max(zone.outer for zone in zones) + settings.margin + settings.absorber
+    return HankelGrid(radius, int(math.ceil(radius / settings.dr)))
+
+
+def absorption(grid, settings, dz):
+    """The absorbing ring's factor over a step dz: exp(-sigma dz), sigma
+    rising as the square of the depth into the ring to a level that takes
+    a wave crossing it at 45 degrees down by some 100 dB."""
+    start = grid.radius - settings.absorber
+    depth = numpy.clip((grid.r - start) / settings.absorber, 0, 1)
+    sigma = 3 * 11.5 / settings.absorber * depth ** 2
+    return numpy.exp(-sigma * dz)
+
+
+def window(grid, settings):
+    """The start field's taper across the absorbing ring, from 1 at its
+    inner edge to 0 at the grid's edge as cos^2: a field cut off sharply
+    at the edge would send a ring wave from it, part of it in towards the
+    axis at grazing angles."""
+    start = grid.radius - settings.absorber
+    depth = numpy.clip((grid.r - start) / settings.absorber, 0, 1)
+    return numpy.cos(0.5 * math.pi * depth) ** 2
+
+
+def march(grid, settings, feed, zones, permittivity, face_loss=False):
+    """The field that the lens of `zones` adds to the feed's on the plane
+    of its last face, marched from the plane of its first; with
+    `face_loss`, sqrt(1 - r^2) at every face the field crosses.
+
+    The march carries that scattered field alone and takes the feed's own
+    field from its closed form at every plane: where a radius lies in air
+    its feed field is exact, and only the material's radii carry the
+    feed's field by the material's propagator. Carried on the grid, the
+    feed's field would suffer its grazing waves, which cross the absorbing
+    ring within a step, come back from the grid's edge and reach the axis
+    at some per cent within a wavelength of march."""
+    index = math.sqrt(permittivity)
+    shares = [grid.share(zone.inner, zone.outer) for zone in zones]
+    transmission = math.sqrt(1 - fresnel_reflection(permittivity) ** 2)
+    if settings.scheme == "wpm":
+        references = {1.0: 1.0, index: index}
+    else:
+        reference = 0.5 * (1 + index) if settings.reference is None else settings.reference
+        references = {1.0: reference, index: reference}
+    taper = window(grid, settings)
+    scattered = numpy.zeros(grid.r.size, dtype=complex)
+    before = numpy.zeros(grid.r.size)
+
+    def lose_at_faces(scattered, material, z):
+        # The total field's loss, as the scattered field's: f (E_s + E_feed) - E_feed.
+        factor = 1 - numpy.abs(material - before) * (1 - transmission)
+        return factor * scattered + (factor - 1) * feed.field(grid.r, z)
+
+    for low, high, held in layers(zones):
+        material = numpy.clip(sum((shares[i] for i in held), numpy.zeros(grid.r.size)), 0, 1)
+        if face_loss:
+            scattered = lose_at_faces(scattered, material, low)
+        before = material
+        steps = max(1, int(math.ceil((high - low) / settings.dz - 1e-9)))
+        dz = (high - low) / steps
+        carry = {n: propagator(grid, n, dz) for n in set(references.values())}
+        screen = {n: numpy.exp(-1j * K * (n - references[n]) * dz) for n in references}
+        absorbing = absorption(grid, settings, dz)
+        for step in range(steps):
+            z = low + step * dz
+            incident = feed.field(grid.r, z)
+            incident_next = feed.field(grid.r, z + dz)
+            alone = grid.spectrum(scattered)
+            with_feed = grid.spectrum(scattered + taper * incident)
+            in_air = screen[1.0] * grid.field(carry[references[1.0]] * alone) + incident_next
+            in_material = screen[index] * grid.field(carry[references[index]] * with_feed)
+            total = (1 - material) * in_air + material * in_material
+            scattered = absorbing * (total - incident_next)
+    if face_loss:
+        scattered = lose_at_faces(scattered, numpy.zeros(grid.r.size), high)
+    return scattered
+
+
+def slab_factor(grid, zones, permittivity):
+    """Each radius's share of each zone's Fabry-Perot factor at normal
+    incidence over its single pass, (1 - r^2) / (1 - r^2 exp(-2j k n t));
+    1 beyond the zones."""
+    index = math.sqrt(permittivity)
+    reflection2 = fresnel_reflection(permittivity) ** 2
+    factor = numpy.ones(grid.r.size, dtype=complex)
+    for zone in zones:
+        thickness = zone.aperture_z - zone.feed_z
+        slab = (1 - reflection2) / (1 - reflection2 * cmath.exp(-2j * K * index * thickness))
+        factor += grid.share(zone.inner, zone.outer) * (slab - 1)
+    return factor
+
+
+def forward_gain(feed, grid, exit_z, scattered):
+    """G_feed(0) |1 + jk exp(jkz) integral(E_lens - E_feed) / (2 pi)|^2 in
+    dBi, for a feed whose forward far field f(0) is 1 at unit distance."""
+    ratio = 1 + 1j * K * cmath.exp(1j * K * exit_z) * grid.integral(scattered) / (2 * math.pi)
+    return 10 * math.log10(feed.gain * abs(ratio) ** 2)
+
+
+def march_gains(zones, permittivity, feed, settings):
+    """The forward gain (dBi) of each variant of VARIANTS for the lens of
+    `zones` and `feed`."""
+    grid = make_grid(zones, settings)
+    last = max(zone.aperture_z for zone in zones)
+    plain = march(grid, settings, feed, zones, permittivity)
+    lossy = march(grid, settings, feed, zones, permittivity, face_loss=True)
+    # The slab factor on the total field behind each zone: c (E_s + E_feed) - E_feed.
+    factor = slab_factor(grid, zones, permittivity)
+    slab = factor * plain + (factor - 1) * feed.field(grid.r, last)
+    return {"march": forward_gain(feed, grid, last, plain),
+            "fresnel": forward_gain(feed, grid, last, lossy),
+            "slab": forward_gain(feed, grid, last, slab)}
+
+
+class IsotropicFeed:
+    """A scalar feed of the same field in every direction, exp(-jkR)/R,
+    for the checks."""
+    gain = 1.0
+
+    @staticmethod
+    def field(r, z):
+        distance = numpy.hypot(r, z)
+        return numpy.exp(-1j * K * distance) / distance
+
+
+def check(settings):
+    """The march against closed forms: the feed alone (no lens: nothing
+    scattered, the feed's own gain), and thin flat discs against the thin
+    screen that delays each ray from the feed point by
+    k t (sqrt(n^2 - sin^2) - cos) over the disc, integrated over R."""
+    grid = make_grid([Zone(0.0, 8.0, 8.0, 9.5)], settings)
+    alone = march(grid, settings, DipoleFeed, [], 2.7)
+    print("feed alone: %.4f dBi (%.4f)" % (forward_gain(DipoleFeed, grid, 9.5, alone),
+                                         10 * math.log10(DIPOLE_GAIN)))
+    print("thin discs (radius 4, feed face at z 8, permittivity 2.25), isotropic feed:")
+    index = 1.5
+    for thickness in (0.2, 0.1, 0.05, 0.025):
+        zones = [Zone(0.0, 4.0, 8.0, 8.0 + thickness)]
+        grid = make_grid(zones, settings)
+        end = 8.0 + thickness
+        scattered = march(grid, settings, IsotropicFeed, zones, index ** 2)
+        marched = 1j * K * cmath.exp(1j * K * end) * grid.integral(scattered) / (2 * math.pi)
+        distance = numpy.linspace(8.0, math.hypot(4.0, 8.0), 20001)
+        cos = 8.0 / distance
+        tau = numpy.exp(-1j * K * thickness * (numpy.sqrt(index ** 2 - 1 + cos ** 2) - cos))
+        values = (tau - 1) * numpy.exp(-1j * K * distance)
+        screen = 1j * K * cmath.exp(1j * K * 8.0) * numpy.trapz(values, distance)
+        print("  thickness %.3f: march %s, screen %s, difference %.1f%% of the screen's" % (
+            thickness, complex_text(marched), complex_text(screen),
+            100 * abs(marched - screen) / abs(screen)))
+    return 0
+
+
+def complex_text(value):
+    return "%+.4f%+.4fj" % (value.real, value.imag)
+
+
+def rule_reports(shape, directory, name):
+    """The report of each step rule's lens: the designer's own, and
+    zonelens-shape's --corrected-report of the lambda/P lens."""
+    exact = name + "-exact.txt"
+    fullwave_runs.run_program([shape, name + ".tor", "--report", name + ".txt",
+                               "--corrected-steps", "--corrected-report", exact], directory)
+    return {"designer": os.path.join(directory, name + ".txt"),
+            "exact": os.path.join(directory, exact)}
+
+
+def lens_cases(task):
+    """The march's gains for every step rule and feed of one lens: rows by
+    COLUMNS, with full-wave's and optics' gains from `compared`, keyed by
+    (rule, feed)."""
+    name, permittivity, phase_steps, reports, compared, settings = task
+    rows = []
+    for rule, report in reports.items():
+        table = gain_uncertainty_fit.zone_table(report)
+        _, lens_class = gain_uncertainty_fit.lens_terms(table, permittivity, phase_steps)
+        zones = zones_of(table)
+        for feed_name in corpus.FEEDS:
+            if (rule, feed_name) not in compared:
+                continue
+            started = time.process_time()
+            if feed_name == "dipole":
+                gains = march_gains(zones, permittivity, DipoleFeed, settings)
+            else:
+                # The mean of the marches for the feed as measured at each placement.
+                each = [march_gains(zones, permittivity, TableFeed(corpus.feed_table_path(
+                    corpus.RESULTS, name, rule, offset)), settings)
+                    for offset in corpus.GRID_OFFSETS]
+                gains = {v: sum(g[v] for g in each) / len(each) for v in VARIANTS}
+            seconds = time.process_time() - started
+            fullwave, optics = compared[(rule, feed_name)]
+            rows.append({"lens": name, "rule": rule, "feed": feed_name, "class": lens_class,
+                         **{"%s_gain_dbi" % v: "%.3f" % gains[v] for v in VARIANTS},
+                         "fullwave_gain_dbi": "%.3f" % fullwave,
+                         "optics_gain_dbi": "%.3f" % optics, "march_seconds": "%.3f" % seconds})
+    return rows
+
+
+def read_rows(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as file:
+        return list(csv.DictReader(file))
+
+
+def write_rows(path, rows):
+    """The CSV whole, in the corpus's order of lenses, rules and feeds."""
+    order = {corpus.lens_name(lens): i for i, lens in enumerate(corpus.LENSES)}
+    rows = sorted(rows, key=lambda row: (order[row["lens"]], row["rule"], row["feed"]))
+    text = [",".join(COLUMNS)] + [",".join(row[column] for column in COLUMNS) for row in rows]
+    corpus.write_atomically(path, "\n".join(text) + "\n")
+
+
+def measure(arguments, settings):
+    """Marches every corpus case not yet in the CSV (of --lens's lenses
+    alone if given), writes each lens's cases as it ends, and prints every
+    case of the CSV and the summary."""
+    compared_rows, _ = corpus.compared_rows(arguments.designer, arguments.shape, arguments.work)
+    compared = collections.defaultdict(dict)
+    for name, rule, feed_name, predicted, measured in compared_rows:
+        compared[name][(rule, feed_name)] = (measured["gain"], predicted["gain"])
+    rows = read_rows(arguments.csv)
+    done = {(row["lens"], row["rule"], row["feed"]) for row in rows}
+    tasks = []
+    for lens in corpus.LENSES:
+        name = corpus.lens_name(lens)
+        if arguments.lens and name not in arguments.lens:
+            continue
+        left = {key: value for key, value in compared[name].items()
+                if (name,) + key not in done}
+        if left:
+            reports = rule_reports(arguments.shape, os.path.join(arguments.work, name), name)
+            tasks.append((name, lens.permittivity, lens.phase_steps, reports, left, settings))
+    with multiprocessing.Pool(arguments.jobs) as pool:
+        for lens_rows in pool.imap_unordered(lens_cases, tasks):
+            rows += lens_rows
+            write_rows(arguments.csv, rows)
+    if arguments.lens:
+        rows = [row for row in rows if row["lens"] in arguments.lens]
+    print_rows(rows)
+    return 0
+
+
+def print_rows(rows):
+    print("%-32s %-8s %-7s %7s %7s %7s %7s %7s %7s %7s" % (
+        "lens", "rule", "feed", "march", "meep", "optics", "d march", "d fres", "d slab",
+        "d optic"))
+    for row in rows:
+        fullwave = float(row["fullwave_gain_dbi"])
+        print("%-32s %-8s %-7s %7.2f %7.2f %7.2f %+7.2f %+7.2f %+7.2f %+7.2f" % (
+            row["lens"], row["rule"], row["feed"], float(row["march_gain_dbi"]), fullwave,
+            float(row["optics_gain_dbi"]),
+            *[float(row["%s_gain_dbi" % v]) - fullwave for v in VARIANTS + ("optics",)]))
+    print()
+    print(summary(rows))
+    seconds = [float(row["march_seconds"]) for row in rows]
+    print()
+    print("march seconds per case (one core; the tapered feed's two tables counted as one "
+          "case): mean %.3f, largest %.3f" % (sum(seconds) / len(seconds), max(seconds)))
+
+
+def summary(rows):
+    """The march's variants and optics against full-wave by class and step
+    rule: cases within 0.5 dB, rms and worst, as a Markdown table."""
+    models = VARIANTS + ("optics",)
+    lines = ["| class | step rule | n | " + " | ".join(
+        "%s: within 0.5 dB, rms / worst (dB)" % model for model in models) + " |",
+        "|---|---|---|" + "---|" * len(models)]
+    groups = [(lens_class, rule, [row for row in rows if row["class"] == lens_class and
+                                  row["rule"] == rule])
+              for lens_class in CLASSES for rule in fullwave_runs.STEP_RULES]
+    groups += [("all", rule, [row for row in rows if row["rule"] == rule])
+               for rule in fullwave_runs.STEP_RULES] + [("all", "both", rows)]
+    for lens_class, rule, group in groups:
+        if not group:
+            continue
+        cells = []
+        for model in models:
+            errors = [float(row["%s_gain_dbi" % model]) - float(row["fullwave_gain_dbi"])
+                      for row in group]
+            within = sum(1 for error in errors if abs(error) <= 0.5)
+            cells.append("%d, %.2f / %+.2f" % (within, corpus.rms(errors), max(errors, key=abs)))
+        lines.append("| %s | %s | %d | %s |" % (lens_class, rule, len(group), " | ".join(cells)))
+    return "\n".join(lines)
+
+
+# The lenses of the convergence check: a P 2 lens of the designer's steps
+# stepped on both faces, a lens stepped on one face that optics already
+# gets right, the printed-PLA lens, and the widest feed angles (F/D 0.5)
+# at the lowest and the highest permittivity.
+CONVERGENCE_LENSES = ("e2.7-r8-fd1-p2-s0.5-t0.5", "e4-r8-fd1-p4-s1-t0.5",
+                      "e2.7-r8-fd1-p4-s0.5-t0.5", "e2.1-r4-fd0.5-p2-s0-t0.25",
+                      "e4-r8-fd0.5-p4-s0.5-t0.5")
+
+
+def convergence(arguments, settings):
+    """The dipole's gain (the plain march's and the slab variant's) for the
+    designer's steps of CONVERGENCE_LENSES (or --lens's) at coarser and
+    finer steps, radii, absorbing rings and the split step's reference
+    indices, against the march at `settings`."""
+    trials = [("as set", settings), ("dz x2", settings._replace(dz=2 * settings.dz)),
+              ("dz / 2", settings._replace(dz=settings.dz / 2)),
+              ("dz / 4", settings._replace(dz=settings.dz / 4)),
+              ("dr x 4/3", settings._replace(dr=settings.dr * 4 / 3)),
+              ("dr / 2", settings._replace(dr=settings.dr / 2)),
+              ("dr / 4", settings._replace(dr=settings.dr / 4)),
+              ("margin x2", settings._replace(margin=2 * settings.margin)),
+              ("absorber / 4", settings._replace(absorber=settings.absorber / 4)),
+              ("absorber x2", settings._replace(absorber=2 * settings.absorber)),
+              ("split, n_ref 1", settings._replace(scheme="split", reference=1.0)),
+              ("split, mean", settings._replace(scheme="split", reference=None)),
+              ("split, n_ref n", settings._replace(scheme="split", reference=0.0))]
+    lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
+    for name in arguments.lens or CONVERGENCE_LENSES:
+        lens = lenses[name]
+        directory = os.path.join(arguments.work, name)
+        if not os.path.exists(os.path.join(directory, name + ".tor")):
+            corpus.prepare_designs(arguments.designer, arguments.shape, arguments.work, [lens])
+        zones = zones_of(gain_uncertainty_fit.zone_table(os.path.join(directory, name + ".txt")))
+        print("%s, designer's steps, dipole:" % name)
+        base = None
+        for label, trial in trials:
+            if trial.reference == 0.0:
+                trial = trial._replace(reference=math.sqrt(lens.permittivity))
+            started = time.process_time()
+            gains = march_gains(zones, lens.permittivity, DipoleFeed, trial)
+            seconds = time.process_time() - started
+            base = base or gains
+            print("  %-16s march %7.3f (%+.3f)  slab %7.3f (%+.3f)  %.2f s" % (
+                label, gains["march"], gains["march"] - base["march"], gains["slab"],
+                gains["slab"] - base["slab"], seconds))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--designer", required=True, help="the zonelens program")
+    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
+    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
+    parser.add_argument("--lens", action="append", help="march this corpus lens alone "
+                        "(again for more)")
+    parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
+    parser.add_argument("--csv", default=CSV_PATH, help="the cases' file (default %s)"
+                        % os.path.relpath(CSV_PATH))
+    parser.add_argument("--dz", type=float, default=DEFAULT_SETTINGS.dz,
+                        help="the longest step along z, wavelengths")
+    parser.add_argument("--dr", type=float, default=DEFAULT_SETTINGS.dr,
+                        help="the spacing of the radii, wavelengths")
+    parser.add_argument("--margin", type=float, default=DEFAULT_SETTINGS.margin,
+                        help="wavelengths of air beyond the rim before the absorbing ring")
+    parser.add_argument("--absorber", type=float, default=DEFAULT_SETTINGS.absorber,
+                        help="the absorbing ring's width, wavelengths")
+    parser.add_argument("--scheme", choices=("wpm", "split"), default=DEFAULT_SETTINGS.scheme,
+                        help="each medium's own propagator (wpm), or one reference index "
+                        "and a phase screen (split)")
+    parser.add_argument("--reference", type=float,
+                        help="the split step's reference index (default the mean of 1 and n)")
+    what = parser.add_mutually_exclusive_group()
+    what.add_argument("--convergence", action="store_true",
+                      help="the march at coarser and finer settings on a few lenses")
+    what.add_argument("--check", action="store_true",
+                      help="the feed alone and thin discs against closed forms")
+    arguments = parser.parse_args()
+    if not 1 <= arguments.jobs <= 4:
+        parser.error("--jobs needs 1 to 4")
+    for option in ("work", "designer", "shape", "csv"):
+        setattr(arguments, option, os.path.abspath(getattr(arguments, option)))
+    settings = Settings(arguments.dz, arguments.dr, arguments.margin, arguments.absorber,
+                        arguments.scheme, arguments.reference)
+    if arguments.check:
+        return check(settings)
+    if arguments.convergence:
+        return convergence(arguments, settings)
+    return measure(arguments, settings)
+
+
+if __name__ == "__main__":
+    fullwave_runs.run_main(main)
