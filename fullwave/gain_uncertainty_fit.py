@@ -144,11 +144,12 @@ def cases(arguments):
 
 def agreement(every, groups):
     """The prediction against full-wave by class and step rule: the cases
-    whose gain is within 0.5 dB, and the rms and the worst of the gain's and
-    the -3 dB widths' errors, as a Markdown table."""
-    lines = ["| class | step rule | n | within 0.5 dB | gain rms / worst (dB) | "
+    whose gain is within 0.5 dB, those whose -3 dB widths are both within
+    5 % of full-wave's, and the rms and the worst of the gain's and the
+    widths' errors, as a Markdown table."""
+    lines = ["| class | step rule | n | within 0.5 dB | widths within 5 % | gain rms / worst (dB) | "
              "E width rms / worst (deg) | H width rms / worst (deg) |",
-             "|---|---|---|---|---|---|---|"]
+             "|---|---|---|---|---|---|---|---|"]
     for label, selected in groups:
         chosen = [every[i] for i in selected]
         cells = []
@@ -159,9 +160,13 @@ def agreement(every, groups):
             cells.append("%.2f / %+.2f" % (math.sqrt(sum(e * e for e in errors) / len(errors)),
                                            worst))
         within = sum(1 for case in chosen if abs(case[3]) <= 0.5)
+        widths_within = sum(1 for case in chosen
+                            if all(abs(case[6][key] - case[7][key]) <= 0.05 * case[7][key]
+                                   for key in ("E width", "H width")))
         lens_class, _, rule = label.partition(", ")
-        lines.append("| %s | %s | %d | %d | %s |" % (lens_class, rule or "both", len(chosen),
-                                                     within, " | ".join(cells)))
+        lines.append("| %s | %s | %d | %d | %d | %s |" % (lens_class, rule or "both", len(chosen),
+                                                          within, widths_within,
+                                                          " | ".join(cells)))
     return "\n".join(lines)
 
 
