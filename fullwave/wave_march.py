@@ -371,16 +371,6 @@ def complex_text(value):
     return "%+.4f%+.4fj" % (value.real, value.imag)
 
 
-def rule_reports(shape, directory, name):
-    """The report of each step rule's lens: the designer's own, and
-    zonelens-shape's --corrected-report of the lambda/P lens."""
-    exact = name + "-exact.txt"
-    fullwave_runs.run_program([shape, name + ".tor", "--report", name + ".txt",
-                               "--corrected-steps", "--corrected-report", exact], directory)
-    return {"designer": os.path.join(directory, name + ".txt"),
-            "exact": os.path.join(directory, exact)}
-
-
 def lens_cases(task):
     """The march's gains for every step rule and feed of one lens: rows by
     COLUMNS, with full-wave's and optics' gains from `compared`, keyed by
@@ -445,7 +435,8 @@ def measure(arguments, settings):
         left = {key: value for key, value in compared[name].items()
                 if (name,) + key not in done}
         if left:
-            reports = rule_reports(arguments.shape, os.path.join(arguments.work, name), name)
+            reports = gain_uncertainty_fit.rule_reports(
+                arguments.shape, os.path.join(arguments.work, name), name)
             tasks.append((name, lens.permittivity, lens.phase_steps, reports, left, settings))
     with multiprocessing.Pool(arguments.jobs) as pool:
         for lens_rows in pool.imap_unordered(lens_cases, tasks):
