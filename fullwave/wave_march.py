@@ -15,7 +15,8 @@ closer to the corpus than the ray-per-zone model of optics/.
   (a_E cos(theta) + a_H)/2; the forward gain depends on that mean alone.
   The dipole's field is the small transverse dipole's, its near-field
   terms included; the tapered feed's is its table (the meep script's feed
-  alone at one grid placement) times exp(-jkR)/R.
+  alone) times exp(-jkR)/R, and its gain the mean of the marches for the
+  tables of both grid placements, as optics' prediction is.
 - The march: from the plane of the lens's first face to the plane of its
   last, on the radii of a discrete order-0 Hankel transform, with a wave
   propagation step: the field's spectrum is carried dz by the exact
@@ -26,11 +27,13 @@ closer to the corpus than the ray-per-zone model of optics/.
   on a step. An absorbing ring at the outer radius takes what leaves the
   grid. --scheme split uses one reference index for every medium with a
   phase screen exp(-jk (n - n_ref) dz) instead.
+  The march carries the field that the lens scatters, E_lens - E_feed,
+  with the feed's own field in closed form at every plane (march's
+  docstring says why).
 - The gain: the forward far field is jk/(2 pi) times the integral of E_x
-  over any plane beyond the lens. The same grid marched without the lens
-  gives the free field; with the free field's integral over the whole
-  plane exactly 2 pi f(0) exp(-jkz)/(jk),
-      G = G_feed(0) |1 + jk exp(jkz) (integral of E_lens - E_free) / (2 pi f(0))|^2.
+  over any plane beyond the lens; with the feed's own field's integral
+  over the whole plane exactly 2 pi f(0) exp(-jkz)/(jk),
+      G = G_feed(0) |1 + jk exp(jkz) (integral of E_lens - E_feed) / (2 pi f(0))|^2.
 - The faces: the march reflects nothing. "march" takes no loss at the
   faces; "fresnel" multiplies the field by the normal-incidence power
   transmission's square root, sqrt(1 - r^2), at every face it crosses;
@@ -40,8 +43,9 @@ closer to the corpus than the ray-per-zone model of optics/.
 
     wave_march.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR
                   [--lens NAME ...] [--jobs N] [--csv FILE]
-                  [--dz DZ] [--dr DR] [--margin M] [--scheme wpm|split] [--reference N]
-                  [--convergence | --check]
+                  [--dz DZ] [--dr DR] [--margin M] [--absorber W]
+                  [--scheme wpm|split] [--reference N]
+                  [--convergence | --check | --aperture-fields FOLDER]
 
 Prints each case (lens, step rule, feed): the march's gain, full-wave's
 (the mean of both grid placements) and optics' (as corpus.py --compare
@@ -49,8 +53,9 @@ has it), each less full-wave; then a table by class and step rule of the
 march's variants and optics side by side. The cases go into FILE
 (default fullwave/wave_march.csv) as each lens ends; a rerun skips the
 cases already there. --convergence marches a few lenses at finer and
-coarser settings; --check marches the feed alone and a thin flat disc
-against their closed forms.
+coarser settings; --check marches the feed alone and thin flat discs
+against their closed forms; --aperture-fields sets the field past the
+lens against meep's own, from a folder of aperture-field files.
 """
 
 import os
@@ -192,6 +197,7 @@ class TableFeed:
 
 
 class DipoleFeed:
+    """The meep script's small transverse dipole."""
     gain = DIPOLE_GAIN
 
     @staticmethod
@@ -229,10 +235,10 @@ def absorption(grid, settings, dz):
 
 
 def window(grid, settings):
-    """The start field's taper across the absorbing ring, from 1 at its
-    inner edge to 0 at the grid's edge as cos^2: a field cut off sharply
-    at the edge would send a ring wave from it, part of it in towards the
-    axis at grazing angles."""
+    """The taper of the feed's field that the material's propagator
+    carries, across the absorbing ring from 1 at its inner edge to 0 at
+    the grid's edge as cos^2: a field cut off sharply at the edge would
+    send a ring wave from it, part of it in towards the axis."""
     start = grid.radius - settings.absorber
     depth = numpy.clip((grid.r - start) / settings.absorber, 0, 1)
     return numpy.cos(0.5 * math.pi * depth) ** 2
@@ -267,7 +273,9 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
         factor = 1 - numpy.abs(material - before) * (1 - transmission)
         return factor * scattered + (factor - 1) * feed.field(grid.r, z)
 
+    end = None
     for low, high, held in layers(zones):
+        end = high
         material = numpy.clip(sum((shares[i] for i in held), numpy.zeros(grid.r.size)), 0, 1)
         if face_loss:
             scattered = lose_at_faces(scattered, material, low)
@@ -287,8 +295,8 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
             in_material = screen[index] * grid.field(carry[references[index]] * with_feed)
             total = (1 - material) * in_air + material * in_material
             scattered = absorbing * (total - incident_next)
-    if face_loss:
-        scattered = lose_at_faces(scattered, numpy.zeros(grid.r.size), high)
+    if face_loss and end is not None:
+        scattered = lose_at_faces(scattered, numpy.zeros(grid.r.size), end)
     return scattered
 
 
@@ -539,6 +547,63 @@ def convergence(arguments, settings):
     return 0
 
 
+def aperture_plane(path):
+    """The plane past the lens of an aperture-field file: its z, radii and
+    co-polar field (exp(j(wt - kz)))."""
+    with open(path) as file:
+        rows = [row for row in csv.DictReader(file) if row["plane"] == "aperture"]
+    radii = numpy.array([float(row["r_wavelengths"]) for row in rows])
+    field = numpy.array([float(row["copolar_abs"]) *
+                         cmath.exp(1j * math.radians(float(row["copolar_phase_deg"])))
+                         for row in rows])
+    return float(rows[0]["z_wavelengths"]), radii, field
+
+
+def compare_aperture_fields(arguments, settings):
+    """The march's field past the lens against meep's, for the dipole, on
+    each lens and step rule of the aperture-field folder (NAME-RULE-meep.csv
+    with the lens, NAME-RULE-feed.csv with the feed alone): each as the
+    field over the feed's own on that plane, and the rms of the two's
+    difference and of their phase difference out to the rim, weighted by
+    the feed's power there."""
+    lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
+    print("%-32s %-8s %-7s %10s %10s %9s %12s" % ("lens", "rule", "variant", "meep |t|",
+                                             "march |t|", "rms diff", "phase rms"))
+    for name, lens in lenses.items():
+        for rule in fullwave_runs.STEP_RULES:
+            stem = os.path.join(arguments.aperture_fields, "%s-%s-" % (name, rule))
+            if not all(os.path.exists(stem + kind + ".csv") for kind in ("meep", "feed")):
+                continue
+            z, radii, with_lens = aperture_plane(stem + "meep.csv")
+            _, _, feed_alone = aperture_plane(stem + "feed.csv")
+            measured = with_lens / feed_alone
+            directory = os.path.join(arguments.work, name)
+            report = gain_uncertainty_fit.rule_reports(arguments.shape, directory, name)[rule]
+            zones = zones_of(gain_uncertainty_fit.zone_table(report))
+            grid = make_grid(zones, settings)
+            last = max(zone.aperture_z for zone in zones)
+            inside = radii < max(zone.outer for zone in zones)
+            weight = (numpy.abs(feed_alone) ** 2 * radii)[inside]
+            for variant, face_loss in (("march", False), ("fresnel", True)):
+                scattered = march(grid, settings, DipoleFeed, zones, lens.permittivity,
+                                  face_loss)
+                # On in air from the last face to meep's plane.
+                scattered = grid.field(propagator(grid, 1.0, z - last) *
+                                       grid.spectrum(scattered))
+                own = DipoleFeed.field(grid.r, z)
+                marched = numpy.interp(radii, grid.r, (scattered + own) / own)
+                difference = numpy.abs(marched - measured)[inside]
+                phase = numpy.angle(marched / measured)[inside]
+
+                def mean(values):
+                    return numpy.sum(weight * values) / numpy.sum(weight)
+                print("%-32s %-8s %-7s %10.3f %10.3f %9.3f %8.1f deg" % (
+                    name, rule, variant, mean(numpy.abs(measured[inside])),
+                    mean(numpy.abs(marched[inside])), math.sqrt(mean(difference ** 2)),
+                    math.degrees(math.sqrt(mean(phase ** 2)))))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--designer", required=True, help="the zonelens program")
@@ -567,9 +632,14 @@ def main():
                       help="the march at coarser and finer settings on a few lenses")
     what.add_argument("--check", action="store_true",
                       help="the feed alone and thin discs against closed forms")
+    what.add_argument("--aperture-fields", metavar="FOLDER",
+                      help="the field past the lens against meep's aperture-field files "
+                      "in FOLDER")
     arguments = parser.parse_args()
     if not 1 <= arguments.jobs <= 4:
         parser.error("--jobs needs 1 to 4")
+    if arguments.aperture_fields:
+        arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
     for option in ("work", "designer", "shape", "csv"):
         setattr(arguments, option, os.path.abspath(getattr(arguments, option)))
     settings = Settings(arguments.dz, arguments.dr, arguments.margin, arguments.absorber,
@@ -578,6 +648,8 @@ def main():
         return check(settings)
     if arguments.convergence:
         return convergence(arguments, settings)
+    if arguments.aperture_fields:
+        return compare_aperture_fields(arguments, settings)
     return measure(arguments, settings)
 
 
