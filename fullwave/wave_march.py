@@ -613,10 +613,11 @@ CONVERGENCE_LENSES = ("e2.7-r8-fd1-p2-s0.5-t0.5", "e4-r8-fd1-p4-s1-t0.5",
 
 
 def convergence(arguments, settings):
-    """The dipole's gain (the plain march's and the slab variant's) for the
-    designer's steps of CONVERGENCE_LENSES (or --lens's) at coarser and
-    finer steps, radii, absorbing rings and the split step's reference
-    indices, against the march at `settings`."""
+    """The dipole's gain (the plain march's and the slab variant's) and the
+    slab variant's -3 dB widths for the designer's steps of
+    CONVERGENCE_LENSES (or --lens's) at coarser and finer steps, radii,
+    absorbing rings and the split step's reference indices, against the
+    march at `settings`."""
     trials = [("as set", settings), ("dz x2", settings._replace(dz=2 * settings.dz)),
               ("dz / 2", settings._replace(dz=settings.dz / 2)),
               ("dz / 4", settings._replace(dz=settings.dz / 4)),
@@ -642,13 +643,14 @@ def convergence(arguments, settings):
             if trial.reference == 0.0:
                 trial = trial._replace(reference=math.sqrt(lens.permittivity))
             started = time.process_time()
-            gains = {variant: figures["gain"] for variant, figures in
-                     march_figures(zones, lens.permittivity, DipoleFeed, trial).items()}
+            figures = march_figures(zones, lens.permittivity, DipoleFeed, trial)
             seconds = time.process_time() - started
-            base = base or gains
-            print("  %-16s march %7.3f (%+.3f)  slab %7.3f (%+.3f)  %.2f s" % (
-                label, gains["march"], gains["march"] - base["march"], gains["slab"],
-                gains["slab"] - base["slab"], seconds))
+            shown = [figures["march"]["gain"]] + [figures["slab"][key] for key, _ in FIGURES]
+            base = base or shown
+            print("  %-16s march %7.3f (%+.3f), slab %7.3f (%+.3f) dBi, widths %.3f (%+.3f), "
+                  "%.3f (%+.3f) deg; %.2f s" % (
+                      (label,) + sum(((value, value - first) for value, first in
+                                      zip(shown, base)), ()) + (seconds,)))
     return 0
 
 
