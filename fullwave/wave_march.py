@@ -719,7 +719,8 @@ def main():
     parser.add_argument("--lens", action="append", help="march this corpus lens alone "
                         "(again for more)")
     parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
-    parser.add_argument("--csv", default=CSV_PATH, help="the cases' file (default %s)"
+    parser.add_argument("--csv", default=CSV_PATH, help="the cases' file (default %s; "
+                        "marches at other settings belong in a file of their own)"
                         % os.path.relpath(CSV_PATH))
     parser.add_argument("--dz", type=float, default=DEFAULT_SETTINGS.dz,
                         help="the longest step along z, wavelengths")
@@ -745,6 +746,10 @@ def main():
     arguments = parser.parse_args()
     if not 1 <= arguments.jobs <= 4:
         parser.error("--jobs needs 1 to 4")
+    names = {corpus.lens_name(lens) for lens in corpus.LENSES}
+    for name in arguments.lens or []:
+        if name not in names:
+            parser.error("--lens %s is no corpus lens" % name)
     if arguments.aperture_fields:
         arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
     for option in ("work", "designer", "shape", "csv"):
