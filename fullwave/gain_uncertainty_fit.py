@@ -66,6 +66,17 @@ def zone_table(path):
     return rows
 
 
+def rule_reports(shape, directory, name):
+    """The report of each step rule's lens in `directory`, by rule: the
+    designer's own, and zonelens-shape's --corrected-report of the lambda/P
+    lens, written there as NAME-exact.txt."""
+    exact = name + "-exact.txt"
+    fullwave_runs.run_program([shape, name + ".tor", "--report", name + ".txt",
+                               "--corrected-steps", "--corrected-report", exact], directory)
+    return {"designer": os.path.join(directory, name + ".txt"),
+            "exact": os.path.join(directory, exact)}
+
+
 def lens_terms(rows, permittivity, phase_steps):
     """The terms of the uncertainty of a lens that come from its zone
     table, in the order of TERMS, and its class, as
@@ -126,13 +137,10 @@ def cases(arguments):
     lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
     terms = {}
     for name, lens in lenses.items():
-        directory = os.path.join(arguments.work, name)
-        fullwave_runs.run_program([arguments.shape, name + ".tor", "--report", name + ".txt",
-                                   "--corrected-steps", "--corrected-report",
-                                   name + "-exact.txt"], directory)
-        for rule, report in (("designer", name + ".txt"), ("exact", name + "-exact.txt")):
-            terms[(name, rule)] = lens_terms(zone_table(os.path.join(directory, report)),
-                                             lens.permittivity, lens.phase_steps)
+        reports = rule_reports(arguments.shape, os.path.join(arguments.work, name), name)
+        for rule, report in reports.items():
+            terms[(name, rule)] = lens_terms(zone_table(report), lens.permittivity,
+                                             lens.phase_steps)
     every = []
     for name, rule, feed, predicted, measured in rows:
         zone_terms, lens_class = terms[(name, rule)]
