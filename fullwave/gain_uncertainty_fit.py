@@ -35,7 +35,6 @@ widths; the spillover term stays zonelens-shape's. Its constants are not
 the program's, so it cannot be given with --update.
 """
 
-import argparse
 import csv
 import math
 import os
@@ -230,10 +229,7 @@ def update_source(text):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
+    parser = fullwave_runs.program_parser(__doc__, "a scratch folder for the designs")
     choice = parser.add_mutually_exclusive_group()
     choice.add_argument("--update", action="store_true",
                         help="write the constants into optics/gain_uncertainty.cpp")
@@ -241,9 +237,7 @@ def main():
                         help="fit to another model's predictions, the columns GAIN (and "
                         "WIDTH with e and h for X) of CSV")
     arguments = parser.parse_args()
-    arguments.work = os.path.abspath(arguments.work)
-    arguments.designer = os.path.abspath(arguments.designer)
-    arguments.shape = os.path.abspath(arguments.shape)
+    fullwave_runs.absolute_programs(arguments)
     every = cases(arguments)
     names = [case[0] for case in every]
     errors = numpy.array([abs(case[3]) for case in every])

@@ -11,7 +11,6 @@ does not: that the oblique steps gain less than the steps of lambda/P.
     wave_march_steps.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR [--jobs N]
 """
 
-import argparse
 import math
 import multiprocessing
 import os
@@ -59,15 +58,11 @@ def marched_gains(task):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
+    parser = fullwave_runs.program_parser(__doc__, "a scratch folder for the designs")
     parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
     arguments = parser.parse_args()
     arguments.results = corpus.RESULTS
-    for key in ("designer", "shape", "work"):
-        setattr(arguments, key, os.path.abspath(getattr(arguments, key)))
+    fullwave_runs.absolute_programs(arguments)
     stored = corpus.stored_results(corpus.RESULTS)
     tasks = []
     measured = {}
