@@ -75,7 +75,7 @@ import sys  # noqa: E402
 import time  # noqa: E402
 
 import numpy  # noqa: E402
-from scipy.special import j0, j1, jn_zeros  # noqa: E402
+from scipy.special import jn_zeros, jv  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
@@ -87,8 +87,12 @@ K = 2 * math.pi  # the wavenumber in air: lengths are in wavelengths
 DIPOLE_GAIN = 1.5  # the small dipole's forward directivity
 VARIANTS = ("march", "fresnel", "slab")
 CLASSES = ("sub-wavelength zones", "one face stepped", "both faces stepped")
-COLUMNS = (["lens", "rule", "feed", "class"] + ["%s_gain_dbi" % v for v in VARIANTS] +
-           ["fullwave_gain_dbi", "optics_gain_dbi", "march_seconds"])
+MODELS = VARIANTS + ("fullwave", "optics")
+# Each figure of a case and the ending of its columns, one column per model.
+FIGURES = (("gain", "gain_dbi"), ("E width", "e_width_deg"), ("H width", "h_width_deg"))
+COLUMNS = (["lens", "rule", "feed", "class"] +
+           ["%s_%s" % (model, column) for _, column in FIGURES for model in MODELS] +
+           ["march_seconds"])
 
 # The march's settings: the longest step along z, the spacing of the radii
 # (about; the Hankel transform's radii are nearly even), the air beyond
@@ -111,22 +115,25 @@ def zones_of(rows):
 
 
 class HankelGrid:
-    """The radii and spatial frequencies of a discrete order-0 Hankel
-    transform on [0, radius] with `count` points: r_n = j_n R / j_{N+1},
-    k_m = j_m / R, j_n the zeros of J0. The transform matrix is symmetric
-    and its own inverse to the precision of the zeros."""
+    """The radii and spatial frequencies of a discrete Hankel transform of
+    order p (the field's azimuthal order) on [0, radius] with `count`
+    points: r_n = j_n R / j_{N+1}, k_m = j_m / R, j_n the zeros of J_p.
+    The transform matrix is symmetric and its own inverse to the precision
+    of the zeros."""
 
-    def __init__(self, radius, count):
-        zeros = jn_zeros(0, count + 1)
+    def __init__(self, radius, count, order=0):
+        zeros = jn_zeros(order, count + 1)
         self.zeros, last = zeros[:count], zeros[count]
+        self.order = order
         self.radius = radius
         self.r = self.zeros * radius / last
         self.k = self.zeros / radius
-        bessel = numpy.abs(j1(self.zeros))
+        bessel = numpy.abs(jv(order + 1, self.zeros))
         self.scale = 1.0 / bessel
-        self.matrix = 2 * j0(numpy.outer(self.zeros, self.zeros) / last) / (
+        self.matrix = 2 * jv(order, numpy.outer(self.zeros, self.zeros) / last) / (
             numpy.outer(bessel, bessel) * last)
-        # The integral of f r dr over [0, R] as a sum over the radii.
+        # The integral of f(r) g(r) r dr over [0, R], for f and g of this
+        # order, as a sum over the radii.
         self.weights = 2 * radius ** 2 / (last ** 2 * bessel ** 2)
         # Each radius's ring: from halfway to the one before to halfway to the next.
         edges = numpy.concatenate(([0.0], 0.5 * (self.r[1:] + self.r[:-1]), [radius]))
@@ -138,9 +145,12 @@ class HankelGrid:
     def field(self, spectrum):
         return (self.matrix @ spectrum) / self.scale
 
-    def integral(self, field):
-        """The integral of the field over the plane out to the grid's radius."""
-        return 2 * math.pi * numpy.dot(self.weights, field)
+    def plane_wave_weights(self, k):
+        """For each spatial frequency of `k`, the weights of the radii
+        whose sum over a field f(r) of this order is 2 pi times the
+        integral of f(r) J_p(k r) r dr: the plane-wave spectrum at k of
+        f(r) cos(p phi), less its factor j^p cos(p phi_k)."""
+        return 2 * math.pi * self.weights * jv(self.order, numpy.outer(k, self.r))
 
     def share(self, inner, outer):
         """The share of each radius's ring that lies between `inner` and
@@ -158,16 +168,20 @@ def propagator(grid, index, dz):
     return numpy.exp(-1j * kz * dz)
 
 
-def dipole_field(r, z):
-    """The mean over azimuth of E_x of a small x-directed dipole at the
-    origin, near-field terms included, in units of its forward far field
-    f(0) = 1 at unit distance: exp(-jkR)/R [(1 - sin^2/2) + (3 sin^2/2 - 1)
-    (1/(kR)^2 + j/(kR))]."""
+def dipole_field(r, z, order=0):
+    """E_x of a small x-directed dipole at the origin, near-field terms
+    included, in units of its forward far field f(0) = 1 at unit distance:
+    its part of azimuthal order 0 (the mean), exp(-jkR)/R [(1 - sin^2/2) +
+    (3 sin^2/2 - 1) q], or of order 2 (the factor of cos 2 phi),
+    exp(-jkR)/R sin^2/2 (3 q - 1), with q = 1/(kR)^2 + j/(kR)."""
     distance = numpy.hypot(r, z)
     sin2 = (r / distance) ** 2
     kr = K * distance
     near = 1 / kr ** 2 + 1j / kr
-    return numpy.exp(-1j * kr) / distance * ((1 - 0.5 * sin2) + (1.5 * sin2 - 1) * near)
+    spherical = numpy.exp(-1j * kr) / distance
+    if order == 2:
+        return spherical * 0.5 * sin2 * (3 * near - 1)
+    return spherical * ((1 - 0.5 * sin2) + (1.5 * sin2 - 1) * near)
 
 
 class TableFeed:
@@ -186,14 +200,20 @@ class TableFeed:
         self.h_amplitude = 10 ** ((h_db - h_db[0]) / 20)
         self.phase = numpy.radians(phase)
 
-    def field(self, r, z):
+    def pattern(self, theta):
+        """The E plane's E_theta and the H plane's -E_phi, f(0) = 1."""
+        phase = numpy.exp(1j * numpy.interp(theta, self.angles, self.phase))
+        return (numpy.interp(theta, self.angles, self.e_amplitude) * phase,
+                numpy.interp(theta, self.angles, self.h_amplitude) * phase)
+
+    def field(self, r, z, order=0):
+        """E_x's part of azimuthal order 0, (a_E cos + a_H)/2, or 2,
+        (a_E cos - a_H)/2, times exp(-jkR)/R."""
         distance = numpy.hypot(r, z)
         theta = numpy.arctan2(r, z)
-        e = numpy.interp(theta, self.angles, self.e_amplitude)
-        h = numpy.interp(theta, self.angles, self.h_amplitude)
-        phase = numpy.interp(theta, self.angles, self.phase)
-        return (0.5 * (e * numpy.cos(theta) + h) * numpy.exp(1j * phase) *
-                numpy.exp(-1j * K * distance) / distance)
+        e, h = self.pattern(theta)
+        sign = -1 if order == 2 else 1
+        return 0.5 * (e * numpy.cos(theta) + sign * h) * numpy.exp(-1j * K * distance) / distance
 
 
 class DipoleFeed:
@@ -201,8 +221,12 @@ class DipoleFeed:
     gain = DIPOLE_GAIN
 
     @staticmethod
-    def field(r, z):
-        return dipole_field(r, z)
+    def pattern(theta):
+        return numpy.cos(theta), numpy.ones_like(theta)
+
+    @staticmethod
+    def field(r, z, order=0):
+        return dipole_field(r, z, order)
 
 
 def fresnel_reflection(permittivity):
@@ -219,9 +243,9 @@ def layers(zones):
             for low, high in zip(faces, faces[1:])]
 
 
-def make_grid(zones, settings):
+def make_grid(zones, settings, order=0):
     radius = max(zone.outer for zone in zones) + settings.margin + settings.absorber
-    return HankelGrid(radius, int(math.ceil(radius / settings.dr)))
+    return HankelGrid(radius, int(math.ceil(radius / settings.dr)), order)
 
 
 def absorption(grid, settings, dz):
@@ -271,7 +295,7 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
     def lose_at_faces(scattered, material, z):
         # The total field's loss, as the scattered field's: f (E_s + E_feed) - E_feed.
         factor = 1 - numpy.abs(material - before) * (1 - transmission)
-        return factor * scattered + (factor - 1) * feed.field(grid.r, z)
+        return factor * scattered + (factor - 1) * feed.field(grid.r, z, grid.order)
 
     end = None
     for low, high, held in layers(zones):
@@ -287,8 +311,8 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
         absorbing = absorption(grid, settings, dz)
         for step in range(steps):
             z = low + step * dz
-            incident = feed.field(grid.r, z)
-            incident_next = feed.field(grid.r, z + dz)
+            incident = feed.field(grid.r, z, grid.order)
+            incident_next = feed.field(grid.r, z + dz, grid.order)
             alone = grid.spectrum(scattered)
             with_feed = grid.spectrum(scattered + taper * incident)
             in_air = screen[1.0] * grid.field(carry[references[1.0]] * alone) + incident_next
@@ -314,26 +338,68 @@ def slab_factor(grid, zones, permittivity):
     return factor
 
 
-def forward_gain(feed, grid, exit_z, scattered):
-    """G_feed(0) |1 + jk exp(jkz) integral(E_lens - E_feed) / (2 pi)|^2 in
-    dBi, for a feed whose forward far field f(0) is 1 at unit distance."""
-    ratio = 1 + 1j * K * cmath.exp(1j * K * exit_z) * grid.integral(scattered) / (2 * math.pi)
-    return 10 * math.log10(feed.gain * abs(ratio) ** 2)
-
-
-def march_gains(zones, permittivity, feed, settings):
-    """The forward gain (dBi) of each variant of VARIANTS for the lens of
-    `zones` and `feed`."""
-    grid = make_grid(zones, settings)
+def exit_fields(grid, settings, feed, zones, permittivity):
+    """The scattered field of each variant of VARIANTS on the plane of the
+    last face, of the grid's order."""
     last = max(zone.aperture_z for zone in zones)
     plain = march(grid, settings, feed, zones, permittivity)
-    lossy = march(grid, settings, feed, zones, permittivity, face_loss=True)
     # The slab factor on the total field behind each zone: c (E_s + E_feed) - E_feed.
     factor = slab_factor(grid, zones, permittivity)
-    slab = factor * plain + (factor - 1) * feed.field(grid.r, last)
-    return {"march": forward_gain(feed, grid, last, plain),
-            "fresnel": forward_gain(feed, grid, last, lossy),
-            "slab": forward_gain(feed, grid, last, slab)}
+    return {"march": plain,
+            "fresnel": march(grid, settings, feed, zones, permittivity, face_loss=True),
+            "slab": factor * plain + (factor - 1) * feed.field(grid.r, last, grid.order)}
+
+
+def patterns(feed, spectra, scattered, exit_z, theta):
+    """The E plane's E_theta and the H plane's -E_phi at the angles
+    `theta`, f(0) = 1 for the feed: the feed's own, plus the far field of
+    the scattered E_x on the plane exit_z, whose parts of order 0 and 2
+    are scattered[0] and scattered[2], spectra[order] the plane-wave
+    weights of their grids at k sin(theta). That far
+    field is jk/(2 pi) exp(jkz cos) times E_x's plane-wave spectrum at
+    k sin, 2 pi (H_0 - H_2) at phi 0 and 2 pi (H_0 + H_2) at phi 90
+    degrees, the H plane's times cos (E_y's part, of sin 2 phi, has none
+    in either plane)."""
+    order0 = spectra[0] @ scattered[0]
+    order2 = spectra[2] @ scattered[2]
+    far = 1j * K / (2 * math.pi) * numpy.exp(1j * K * exit_z * numpy.cos(theta))
+    e_feed, h_feed = feed.pattern(theta)
+    return (e_feed + far * (order0 - order2),
+            h_feed + far * numpy.cos(theta) * (order0 + order2))
+
+
+def half_power_width(theta, field):
+    """The full -3 dB width (degrees) of a cut from the axis out, the
+    crossing interpolated in dB; None where it does not fall so far."""
+    db = 20 * numpy.log10(numpy.maximum(numpy.abs(field), 1e-30))
+    below = numpy.nonzero(db < db[0] - 3)[0]
+    if below.size == 0:
+        return None
+    i = below[0]
+    share = (db[0] - 3 - db[i - 1]) / (db[i] - db[i - 1])
+    return 2 * math.degrees(theta[i - 1] + share * (theta[i] - theta[i - 1]))
+
+
+def march_figures(zones, permittivity, feed, settings):
+    """The forward gain (dBi) and the E- and H-plane -3 dB widths (degrees)
+    of each variant of VARIANTS for the lens of `zones` and `feed`."""
+    grids = {order: make_grid(zones, settings, order) for order in (0, 2)}
+    last = max(zone.aperture_z for zone in zones)
+    fields = {order: exit_fields(grid, settings, feed, zones, permittivity)
+              for order, grid in grids.items()}
+    # Out to five times the beamwidth of a uniform aperture of the rim's radius.
+    rim = max(zone.outer for zone in zones)
+    theta = numpy.radians(numpy.linspace(0, min(89.0, 5 * 58.9 / (2 * rim)), 401))
+    spectra = {order: grid.plane_wave_weights(K * numpy.sin(theta))
+               for order, grid in grids.items()}
+    figures = {}
+    for variant in VARIANTS:
+        e_plane, h_plane = patterns(feed, spectra, {order: fields[order][variant]
+                                                  for order in grids}, last, theta)
+        figures[variant] = {"gain": 10 * math.log10(feed.gain * abs(e_plane[0]) ** 2),
+                            "E width": half_power_width(theta, e_plane),
+                            "H width": half_power_width(theta, h_plane)}
+    return figures
 
 
 class IsotropicFeed:
@@ -342,20 +408,22 @@ class IsotropicFeed:
     gain = 1.0
 
     @staticmethod
-    def field(r, z):
+    def field(r, z, order=0):
         distance = numpy.hypot(r, z)
-        return numpy.exp(-1j * K * distance) / distance
+        return numpy.exp(-1j * K * distance) / distance * (order == 0)
 
 
 def check(settings):
-    """The march against closed forms: the feed alone (no lens: nothing
-    scattered, the feed's own gain), and thin flat discs against the thin
-    screen that delays each ray from the feed point by
-    k t (sqrt(n^2 - sin^2) - cos) over the disc, integrated over R."""
-    grid = make_grid([Zone(0.0, 8.0, 8.0, 9.5)], settings)
-    alone = march(grid, settings, DipoleFeed, [], 2.7)
-    print("feed alone: %.4f dBi (%.4f)" % (forward_gain(DipoleFeed, grid, 9.5, alone),
-                                         10 * math.log10(DIPOLE_GAIN)))
+    """The march against closed forms: the dipole through a lens of air
+    (permittivity 1, two zones stepped on both faces), which must leave the
+    feed's own gain, and thin flat discs against the thin screen that
+    delays each ray from the feed point by k t (sqrt(n^2 - sin^2) - cos)
+    over the disc, integrated over R."""
+    air = [Zone(0.0, 4.0, 8.0, 9.5), Zone(4.0, 8.0, 8.5, 9.0)]
+    figures = march_figures(air, 1.0, DipoleFeed, settings)
+    print("the dipole through a lens of air: %s dBi (%.4f)" % (
+        ", ".join("%s %.4f" % (v, figures[v]["gain"]) for v in VARIANTS),
+        10 * math.log10(DIPOLE_GAIN)))
     print("thin discs (radius 4, feed face at z 8, permittivity 2.25), isotropic feed:")
     index = 1.5
     for thickness in (0.2, 0.1, 0.05, 0.025):
@@ -363,7 +431,8 @@ def check(settings):
         grid = make_grid(zones, settings)
         end = 8.0 + thickness
         scattered = march(grid, settings, IsotropicFeed, zones, index ** 2)
-        marched = 1j * K * cmath.exp(1j * K * end) * grid.integral(scattered) / (2 * math.pi)
+        marched = 1j * K * cmath.exp(1j * K * end) * (
+            grid.plane_wave_weights(numpy.zeros(1)) @ scattered)[0] / (2 * math.pi)
         distance = numpy.linspace(8.0, math.hypot(4.0, 8.0), 20001)
         cos = 8.0 / distance
         tau = numpy.exp(-1j * K * thickness * (numpy.sqrt(index ** 2 - 1 + cos ** 2) - cos))
@@ -379,10 +448,21 @@ def complex_text(value):
     return "%+.4f%+.4fj" % (value.real, value.imag)
 
 
+def figure_text(value):
+    return "" if value is None else "%.3f" % value
+
+
+def mean_figures(each):
+    """The mean of each figure of the variants over several marches; None
+    where one of them has none."""
+    return {variant: {key: corpus.mean([figures[variant][key] for figures in each])
+                      for key, _ in FIGURES} for variant in VARIANTS}
+
+
 def lens_cases(task):
-    """The march's gains for every step rule and feed of one lens: rows by
-    COLUMNS, with full-wave's and optics' gains from `compared`, keyed by
-    (rule, feed)."""
+    """The march's figures for every step rule and feed of one lens: rows
+    by COLUMNS, with full-wave's and optics' figures from `compared`, keyed
+    by (rule, feed)."""
     name, permittivity, phase_steps, reports, compared, settings = task
     rows = []
     for rule, report in reports.items():
@@ -394,19 +474,21 @@ def lens_cases(task):
                 continue
             started = time.process_time()
             if feed_name == "dipole":
-                gains = march_gains(zones, permittivity, DipoleFeed, settings)
+                figures = march_figures(zones, permittivity, DipoleFeed, settings)
             else:
                 # The mean of the marches for the feed as measured at each placement.
-                each = [march_gains(zones, permittivity, TableFeed(corpus.feed_table_path(
-                    corpus.RESULTS, name, rule, offset)), settings)
-                    for offset in corpus.GRID_OFFSETS]
-                gains = {v: sum(g[v] for g in each) / len(each) for v in VARIANTS}
+                figures = mean_figures([march_figures(
+                    zones, permittivity, TableFeed(corpus.feed_table_path(
+                        corpus.RESULTS, name, rule, offset)), settings)
+                    for offset in corpus.GRID_OFFSETS])
             seconds = time.process_time() - started
-            fullwave, optics = compared[(rule, feed_name)]
-            rows.append({"lens": name, "rule": rule, "feed": feed_name, "class": lens_class,
-                         **{"%s_gain_dbi" % v: "%.3f" % gains[v] for v in VARIANTS},
-                         "fullwave_gain_dbi": "%.3f" % fullwave,
-                         "optics_gain_dbi": "%.3f" % optics, "march_seconds": "%.3f" % seconds})
+            figures["fullwave"], figures["optics"] = compared[(rule, feed_name)]
+            row = {"lens": name, "rule": rule, "feed": feed_name, "class": lens_class,
+                   "march_seconds": "%.3f" % seconds}
+            for key, column in FIGURES:
+                for model in MODELS:
+                    row["%s_%s" % (model, column)] = figure_text(figures[model][key])
+            rows.append(row)
     return rows
 
 
@@ -432,7 +514,7 @@ def measure(arguments, settings):
     compared_rows, _ = corpus.compared_rows(arguments.designer, arguments.shape, arguments.work)
     compared = collections.defaultdict(dict)
     for name, rule, feed_name, predicted, measured in compared_rows:
-        compared[name][(rule, feed_name)] = (measured["gain"], predicted["gain"])
+        compared[name][(rule, feed_name)] = (measured, predicted)
     rows = read_rows(arguments.csv)
     done = {(row["lens"], row["rule"], row["feed"]) for row in rows}
     tasks = []
@@ -456,16 +538,27 @@ def measure(arguments, settings):
     return 0
 
 
+def error(row, model, column):
+    """The model's figure less full-wave's; None where either has none."""
+    value, fullwave = row["%s_%s" % (model, column)], row["fullwave_%s" % column]
+    return None if "" in (value, fullwave) else float(value) - float(fullwave)
+
+
+def signed(value):
+    return "%+7.2f" % value if value is not None else "      -"
+
+
 def print_rows(rows):
-    print("%-32s %-8s %-7s %7s %7s %7s %7s %7s %7s %7s" % (
+    print("%-32s %-8s %-7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s" % (
         "lens", "rule", "feed", "march", "meep", "optics", "d march", "d fres", "d slab",
-        "d optic"))
+        "d optic", "dE slab", "dH slab", "dE opt", "dH opt"))
     for row in rows:
-        fullwave = float(row["fullwave_gain_dbi"])
-        print("%-32s %-8s %-7s %7.2f %7.2f %7.2f %+7.2f %+7.2f %+7.2f %+7.2f" % (
-            row["lens"], row["rule"], row["feed"], float(row["march_gain_dbi"]), fullwave,
-            float(row["optics_gain_dbi"]),
-            *[float(row["%s_gain_dbi" % v]) - fullwave for v in VARIANTS + ("optics",)]))
+        print("%-32s %-8s %-7s %7.2f %7.2f %7.2f %s" % (
+            row["lens"], row["rule"], row["feed"], float(row["march_gain_dbi"]),
+            float(row["fullwave_gain_dbi"]), float(row["optics_gain_dbi"]),
+            " ".join(signed(error(row, model, "gain_dbi")) for model in VARIANTS + ("optics",)) +
+            " " + " ".join(signed(error(row, model, column)) for model in ("slab", "optics")
+                           for column in ("e_width_deg", "h_width_deg"))))
     print()
     print(summary(rows))
     seconds = [float(row["march_seconds"]) for row in rows]
@@ -476,27 +569,38 @@ def print_rows(rows):
 
 def summary(rows):
     """The march's variants and optics against full-wave by class and step
-    rule: cases within 0.5 dB, rms and worst, as a Markdown table."""
+    rule, as two Markdown tables: the gain (cases within 0.5 dB, rms and
+    worst) and the E- and H-plane -3 dB widths (rms and worst)."""
     models = VARIANTS + ("optics",)
-    lines = ["| class | step rule | n | " + " | ".join(
-        "%s: within 0.5 dB, rms / worst (dB)" % model for model in models) + " |",
-        "|---|---|---|" + "---|" * len(models)]
     groups = [(lens_class, rule, [row for row in rows if row["class"] == lens_class and
                                   row["rule"] == rule])
               for lens_class in CLASSES for rule in fullwave_runs.STEP_RULES]
     groups += [("all", rule, [row for row in rows if row["rule"] == rule])
                for rule in fullwave_runs.STEP_RULES] + [("all", "both", rows)]
+    gains = ["| class | step rule | n | " + " | ".join(
+        "%s: within 0.5 dB; rms / worst (dB)" % model for model in models) + " |",
+        "|---|---|---|" + "---|" * len(models)]
+    widths = ["| class | step rule | n | " + " | ".join(
+        "%s: E; H rms / worst (deg)" % model for model in models) + " |",
+        "|---|---|---|" + "---|" * len(models)]
+
+    def rms_worst(errors):
+        errors = [e for e in errors if e is not None]
+        return "%.2f / %+.2f" % (corpus.rms(errors), max(errors, key=abs)) if errors else "-"
     for lens_class, rule, group in groups:
         if not group:
             continue
-        cells = []
+        gain_cells, width_cells = [], []
         for model in models:
-            errors = [float(row["%s_gain_dbi" % model]) - float(row["fullwave_gain_dbi"])
-                      for row in group]
-            within = sum(1 for error in errors if abs(error) <= 0.5)
-            cells.append("%d, %.2f / %+.2f" % (within, corpus.rms(errors), max(errors, key=abs)))
-        lines.append("| %s | %s | %d | %s |" % (lens_class, rule, len(group), " | ".join(cells)))
-    return "\n".join(lines)
+            errors = [error(row, model, "gain_dbi") for row in group]
+            within = sum(1 for e in errors if abs(e) <= 0.5)
+            gain_cells.append("%d; %s" % (within, rms_worst(errors)))
+            width_cells.append("; ".join(rms_worst([error(row, model, column) for row in group])
+                                         for column in ("e_width_deg", "h_width_deg")))
+        head = "| %s | %s | %d | " % (lens_class, rule, len(group))
+        gains.append(head + " | ".join(gain_cells) + " |")
+        widths.append(head + " | ".join(width_cells) + " |")
+    return "\n".join(gains) + "\n\n" + "\n".join(widths)
 
 
 # The lenses of the convergence check: a P 2 lens of the designer's steps
@@ -509,10 +613,11 @@ CONVERGENCE_LENSES = ("e2.7-r8-fd1-p2-s0.5-t0.5", "e4-r8-fd1-p4-s1-t0.5",
 
 
 def convergence(arguments, settings):
-    """The dipole's gain (the plain march's and the slab variant's) for the
-    designer's steps of CONVERGENCE_LENSES (or --lens's) at coarser and
-    finer steps, radii, absorbing rings and the split step's reference
-    indices, against the march at `settings`."""
+    """The dipole's gain (the plain march's and the slab variant's) and the
+    slab variant's -3 dB widths for the designer's steps of
+    CONVERGENCE_LENSES (or --lens's) at coarser and finer steps, radii,
+    absorbing rings and the split step's reference indices, against the
+    march at `settings`."""
     trials = [("as set", settings), ("dz x2", settings._replace(dz=2 * settings.dz)),
               ("dz / 2", settings._replace(dz=settings.dz / 2)),
               ("dz / 4", settings._replace(dz=settings.dz / 4)),
@@ -538,12 +643,14 @@ def convergence(arguments, settings):
             if trial.reference == 0.0:
                 trial = trial._replace(reference=math.sqrt(lens.permittivity))
             started = time.process_time()
-            gains = march_gains(zones, lens.permittivity, DipoleFeed, trial)
+            figures = march_figures(zones, lens.permittivity, DipoleFeed, trial)
             seconds = time.process_time() - started
-            base = base or gains
-            print("  %-16s march %7.3f (%+.3f)  slab %7.3f (%+.3f)  %.2f s" % (
-                label, gains["march"], gains["march"] - base["march"], gains["slab"],
-                gains["slab"] - base["slab"], seconds))
+            shown = [figures["march"]["gain"]] + [figures["slab"][key] for key, _ in FIGURES]
+            base = base or shown
+            print("  %-16s march %7.3f (%+.3f), slab %7.3f (%+.3f) dBi, widths %.3f (%+.3f), "
+                  "%.3f (%+.3f) deg; %.2f s" % (
+                      (label,) + sum(((value, value - first) for value, first in
+                                      zip(shown, base)), ()) + (seconds,)))
     return 0
 
 
@@ -612,7 +719,8 @@ def main():
     parser.add_argument("--lens", action="append", help="march this corpus lens alone "
                         "(again for more)")
     parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
-    parser.add_argument("--csv", default=CSV_PATH, help="the cases' file (default %s)"
+    parser.add_argument("--csv", default=CSV_PATH, help="the cases' file (default %s; "
+                        "marches at other settings belong in a file of their own)"
                         % os.path.relpath(CSV_PATH))
     parser.add_argument("--dz", type=float, default=DEFAULT_SETTINGS.dz,
                         help="the longest step along z, wavelengths")
@@ -638,6 +746,10 @@ def main():
     arguments = parser.parse_args()
     if not 1 <= arguments.jobs <= 4:
         parser.error("--jobs needs 1 to 4")
+    names = {corpus.lens_name(lens) for lens in corpus.LENSES}
+    for name in arguments.lens or []:
+        if name not in names:
+            parser.error("--lens %s is no corpus lens" % name)
     if arguments.aperture_fields:
         arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
     for option in ("work", "designer", "shape", "csv"):

@@ -415,6 +415,10 @@ Aperture illuminate(const ZonedLens& lens, const Feed& feed) {
   return illuminate(trace_rays(lens, feed, lens.wavelength), feed, lens.wavelength);
 }
 
+double whole_feed_power(const Aperture& aperture, const Feed& feed) {
+  return aperture.intercepted_power + feed_power(feed, aperture.rim_angle, std::numbers::pi);
+}
+
 std::complex<double> spill_amplitude(const Aperture& aperture, const Feed& feed, Plane plane,
                                      double theta) {
   const std::complex<double> own = feed_amplitude(feed, plane, theta);

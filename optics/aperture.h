@@ -164,6 +164,11 @@ Aperture illuminate(const TracedRays& rays, const Feed& feed, double wavelength)
 // the rule of the lens's wavelength and lit at it.
 Aperture illuminate(const ZonedLens& lens, const Feed& feed);
 
+// The feed's whole power as the prediction counts it: on the aperture's own
+// rule where its rays meet the lens, so that the spillover is a share of the
+// whole, and the rest outside the cone.
+double whole_feed_power(const Aperture& aperture, const Feed& feed);
+
 // The pattern whose far field, less the radiation of the aperture's
 // `incident` samples, is the feed's field outside the lens: `feed` outside
 // the cone of rays that meet the lens, and inside it the feed as far as it

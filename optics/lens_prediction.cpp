@@ -1,7 +1,6 @@
 #include "optics/lens_prediction.h"
 
 #include <future>
-#include <numbers>
 
 #include "optics/aperture.h"
 #include "optics/far_field.h"
@@ -15,10 +14,7 @@ namespace {
 // field and the feed's whole power.
 template <typename Work>
 auto radiate(const Aperture& aperture, const Feed& feed, double wavelength, const Work& work) {
-  // The power that meets the lens on the aperture's own rule, so that the
-  // spillover is a share of the whole, and the rest outside the cone.
-  const double feed_power =
-      aperture.intercepted_power + optics::feed_power(feed, aperture.rim_angle, std::numbers::pi);
+  const double feed_power = whole_feed_power(aperture, feed);
   const FarField field(aperture, wavelength, feed_power, &feed);
   return work(aperture, field, feed_power);
 }

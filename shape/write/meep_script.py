@@ -51,6 +51,7 @@ Run it with Debian's python3-meep:
                                [--feed-offset DZ]
                                [--loss-tangent T]
                                [--frequency F | --band LOW:HIGH:N]
+                               [--aperture-field FILE]
 
 or unchanged with the MPI build (python3-meep-openmpi, with python3-mpi4py):
 
@@ -90,6 +91,24 @@ mean of runs at offsets 0 and 0.5 averages much of that out.
 unit, default FEED_OFFSET) further from the lens than the feed point, nearer
 when negative; the lens, and the tapered feed's waist, set for the rim seen
 from the feed point, stay as they are.
+
+--aperture-field FILE also writes the field at the run's frequency along r
+on two planes across the cell: 0.1 wavelengths past the outermost aperture
+face and 0.1 wavelengths short of the nearest feed face. With --feed-only
+the cell, the grid and the planes stay those of the lens's run, so that the
+feed's own field there is measured on the same grid. FILE has a header row,
+then one row per grid point off the axis out to the PML, each plane's in
+turn: the plane ("aperture" or "feed"), its z from the feed point and r
+(wavelengths), the co-polar field e = (E_r - i E_phi) / sqrt(2) of meep's
+m = +1 fields, which go as exp(-i w t) (the part of the circularly
+polarised field that stays the same around the axis, scaled to that of a
+linearly polarised feed of the same power), as magnitude and phase
+(degrees, for fields that go as exp(j(wt - kz))), and the cross-polar
+magnitude |E_r + i E_phi| / sqrt(2). The fields are in units of the square
+root of the feed's power per square wavelength: a plane wave that carries
+all of it across an area A has |e|^2 = lambda^2 / A, and the field across
+the whole of a plane past every source gives the forward gain
+4 pi |integral of e dA|^2 / lambda^4.
 """
 
 import argparse
@@ -123,6 +142,7 @@ GAP = 0.75  # wavelengths from feed or lens out to the near-to-far box
 FAR = 1e6   # wavelengths from the feed to the far-field points
 DECAY = 1e-6  # the run stops when |E_r|^2 at the probe has fallen this far
 MAX_LOSS_TANGENT = 1
+FIELD_GAP = 0.1  # wavelengths from the lens's faces to the planes of --aperture-field
 PULSE_WIDTH = 0.4  # the source pulse's frequency width, in design frequencies
 SPEED_OF_LIGHT = 299792458.0  # metres per second
 
@@ -181,11 +201,17 @@ def parse_arguments():
                         "from one broadband run" +
                         ("" if BAND is None else " (default %g:%g:%d, unless --frequency "
                          "is given)" % BAND))
+    parser.add_argument("--aperture-field", metavar="FILE",
+                        help="also write the field at the run's frequency along r on planes "
+                        "just past the lens's aperture faces and just short of its feed faces "
+                        "(with --feed-only the feed's own field there)")
     arguments = parser.parse_args()
     if arguments.band is not None and arguments.frequency is not None:
         parser.error("give --frequency or --band, not both")
+    if arguments.band is not None and arguments.aperture_field is not None:
+        parser.error("--aperture-field needs one frequency: give --frequency, not --band")
     if arguments.frequency is None:
-        if arguments.band is None:
+        if arguments.band is None and arguments.aperture_field is None:
             arguments.band = BAND
         arguments.frequency = 1.0
     if not arguments.frequency > 0:
@@ -393,22 +419,71 @@ def write_band(arguments, lossy, simulation, near_field, powers, frequencies, sh
           % (finished - started, stepped - started, finished - stepped))
 
 
+def field_planes(simulation, zones, frequency, cell_r, resolution, shift):
+    """The planes of --aperture-field, as (name, z from the feed point,
+    transform of E_r and E_phi at `frequency`): FIELD_GAP past the outermost
+    aperture face and short of the nearest feed face, each from the axis out
+    to the last grid point short of the PML."""
+    extent = math.floor((cell_r - PML) * resolution + 1e-9) / resolution
+    places = (("aperture", max(zone[3] for zone in zones) + FIELD_GAP),
+              ("feed", min(zone[2] for zone in zones) - FIELD_GAP))
+    return [(name, z, extent, simulation.add_dft_fields(
+        [mp.Er, mp.Ep], [frequency], where=mp.Volume(center=mp.Vector3(0.5 * extent, 0, z + shift),
+                                                     size=mp.Vector3(extent, 0, 0))))
+            for name, z in places]
+
+
+def field_planes_rows(simulation, planes, power, frequency):
+    """The rows of --aperture-field: for each plane and each grid point off
+    the axis (on the axis meep's E_phi is not the field's limit there), the
+    plane, z, r, the co-polar field's magnitude and phase and the cross-polar
+    magnitude, in units of the square root of `power` per square wavelength.
+    meep's power is the flux of Re(E* x H), without the time average's 1/2,
+    so that a plane wave's |E|^2 is its power per unit area; its fields go
+    as exp(-i w t), so the phase turns over."""
+    wavelength = 1 / frequency
+    scale = wavelength / math.sqrt(power)
+    rows = []
+    for name, z, extent, transform in planes:
+        e_r = simulation.get_dft_array(transform, mp.Er, 0)
+        e_phi = simulation.get_dft_array(transform, mp.Ep, 0)
+        count = len(e_r)
+        for index in range(1, count):
+            co = scale * (e_r[index] - 1j * e_phi[index]) / math.sqrt(2)
+            cross = scale * (e_r[index] + 1j * e_phi[index]) / math.sqrt(2)
+            rows.append((name, z, extent * index / (count - 1), abs(co),
+                         -math.degrees(cmath.phase(co)), abs(cross)))
+    return rows
+
+
+def write_aperture_field(path, rows):
+    with open(path, "w") as csv:
+        csv.write("plane,z_wavelengths,r_wavelengths,copolar_abs,copolar_phase_deg,"
+                  "crosspolar_abs\n")
+        for name, z, r, co, phase, cross in rows:
+            csv.write("%s,%.6f,%.6f,%.6e,%.3f,%.6e\n" % (name, z, r, co, phase, cross))
+
+
 def main():
     arguments = parse_arguments()
     resolution = arguments.resolution
     started = time.time()
 
     # Lengths in wavelengths from here on, z measured from the feed point.
-    zones = [] if arguments.feed_only else [
-        tuple(length / WAVELENGTH for length in zone) for zone in ZONES]
+    lens_zones = [tuple(length / WAVELENGTH for length in zone) for zone in ZONES]
+    zones = [] if arguments.feed_only else lens_zones
+    # The zones whose place the cell holds: the lens's, with --aperture-field
+    # even for the feed alone.
+    held = lens_zones if arguments.aperture_field else zones
     source_z = -arguments.feed_offset / WAVELENGTH  # the feed's place
     lens_radius = max([zone[1] for zone in zones], default=0.0)
     tapered = arguments.feed == "tapered"
     waist = tapered_waist(arguments.feed_taper_db) if tapered else None
     # What the cell and the box hold: the lens, and the tapered feed's disc.
-    radius = max(lens_radius, 3 * waist) if tapered else lens_radius
-    z_low = min([source_z] + [min(zone[2], zone[3]) for zone in zones])
-    z_high = max([source_z] + [max(zone[2], zone[3]) for zone in zones])
+    held_radius = max([zone[1] for zone in held], default=0.0)
+    radius = max(held_radius, 3 * waist) if tapered else held_radius
+    z_low = min([source_z] + [min(zone[2], zone[3]) for zone in held])
+    z_high = max([source_z] + [max(zone[2], zone[3]) for zone in held])
     cell_r = radius + AIR + PML
     cell_z = z_high - z_low + 2 * (AIR + PML)
     # meep's z runs from -cell_z/2 to cell_z/2: `shift` takes a z from the feed
@@ -479,6 +554,8 @@ def main():
     reach = (math.hypot(probe.x, probe.z - source_z - shift) + (math.sqrt(PERMITTIVITY) - 1) *
              max([abs(aperture_z - feed_z) for _, _, feed_z, aperture_z in zones], default=0.0))
     decayed = mp.stop_when_fields_decayed(10, mp.Er, probe, DECAY)
+    planes = (field_planes(simulation, held, frequencies[0], cell_r, resolution, shift)
+              if arguments.aperture_field else None)
 
     def stop(sim):
         return decayed(sim) and sim.meep_time() > sim.fields.last_source_time() + reach
@@ -493,6 +570,8 @@ def main():
         return
     radiated = mp.get_fluxes(flux)[0]
     power = powers[0]
+    field_rows = (field_planes_rows(simulation, planes, power, frequencies[0])
+                  if planes is not None else None)
     # The tapered feed's table runs to 180 degrees, as the power the
     # prediction gives it needs its radiation behind the feed.
     feed_table = tapered and arguments.feed_only
@@ -553,6 +632,9 @@ def main():
                   % (name, "none" if width is None else "%.2f deg" % width,
                      "none" if sidelobe is None else "%.2f dB" % sidelobe))
         print("pattern: %s" % arguments.csv)
+        if field_rows is not None:
+            write_aperture_field(arguments.aperture_field, field_rows)
+            print("aperture field: %s" % arguments.aperture_field)
         print("time: %.1f s (%.1f s stepping, %.1f s far field)"
               % (finished - started, stepped - started, finished - stepped))
 

@@ -134,8 +134,10 @@ TEST(MeepWriter, PythonCompilesTheScript) {
 // script places (sources, blocks, the near-to-far and flux box, the probe
 // and the far-field points), the cell's length, the lens material's
 // conductivity, and the pulse's frequency and width and the transforms'
-// frequencies, and prints them as "placed KIND Z" lines at the end of the
-// run. Its fields and fluxes are the same at every frequency.
+// frequencies, and the z and the radial extent of each line of field
+// transforms, and prints them as "placed KIND Z" lines at the end of the
+// run. Its fields and fluxes are the same at every frequency; along a line
+// of transforms E_r is 1 + 1j and E_phi -1 + 1j at every grid point.
 constexpr std::string_view kPlacementRecorder = R"py(
 import atexit
 inf = 1e20
@@ -151,6 +153,10 @@ atexit.register(lambda: print("".join("placed %s %.12f\n" % item for item in pla
 class Vector3:
     def __init__(self, x=0.0, y=0.0, z=0.0):
         self.x, self.y, self.z = x, y, z
+
+class Volume:
+    def __init__(self, center, size):
+        self.center, self.size = center, size
 
 def GaussianSource(frequency, fwidth):
     placed.append(("pulse", frequency))
@@ -187,8 +193,16 @@ def count_processors():
     return 1
 
 class Simulation:
-    def __init__(self, cell_size, **options):
+    def __init__(self, cell_size, resolution, **options):
         placed.append(("cell", cell_size.z))
+        self.resolution = resolution
+    def add_dft_fields(self, components, freq, where):
+        placed.append(("dft", where.center.z))
+        placed.append(("dft_extent", where.size.x))
+        return where
+    def get_dft_array(self, where, component, index):
+        points = round(where.size.x * self.resolution) + 1
+        return [1 + 1j if component == Er else -1 + 1j] * points
     def add_near2far(self, freq, *regions):
         frequencies[:] = freq
         placed.extend(("frequency", f) for f in freq)
@@ -492,6 +506,67 @@ TEST(MeepWriter, BandFromOneBroadbandRun) {
     EXPECT_EQ(refused.at("status"), std::vector<double>{2}) << options;
     EXPECT_EQ(refused.count("source"), 0u) << options;
   }
+  std::filesystem::remove_all(directory);
+}
+
+// --aperture-field: lines of field transforms 0.1 wavelengths past the
+// outermost aperture face (z 11.5) and short of the nearest feed face (z
+// 10), out to the PML, 1.5 wavelengths past the rim; the feed alone then
+// keeps the lens's cell, so that its field is measured on the lens's grid.
+// The co-polar field (E_r - i E_phi) / sqrt(2) over the square root of
+// the feed's power, 1 here, is 2 at a meep phase of 45 degrees, -45 for
+// fields that go as exp(j w t); the cross-polar field is 0.
+TEST(MeepWriter, ApertureFieldOnPlanesBesideTheFaces) {
+  const std::string directory =
+      ::testing::TempDir() + "meep_writer_aperture_field_" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  {
+    MeepLens lens{"designed", {{0.0, 3.0, 10.0, 11.5}, {3.0, 4.5, 10.25, 11.25}}, 2.5, 1.0, "mm",
+                  0.001};
+    lens.band = band::FrequencyBand{0.9, 1.1, 5};
+    std::ofstream(directory + "/lens.py") << script_of(lens);
+    std::ofstream(directory + "/meep.py") << kPlacementRecorder;
+  }
+  const auto rows = [&] {
+    std::ifstream csv(directory + "/field.csv");
+    std::vector<std::string> lines;
+    for (std::string row; std::getline(csv, row);) lines.push_back(row);
+    return lines;
+  };
+  const auto lens = placement_of(directory, "--aperture-field field.csv");
+  ASSERT_EQ(lens.at("status"), std::vector<double>{0});
+  // One frequency, the design frequency, in place of the script's band.
+  EXPECT_EQ(lens.at("frequency"), std::vector<double>{1.0});
+  ASSERT_EQ(lens.at("dft").size(), 2u);
+  const double feed_point = lens.at("source").at(0);
+  EXPECT_NEAR(lens.at("dft")[0] - feed_point, 11.6, 1e-12);
+  EXPECT_NEAR(lens.at("dft")[1] - feed_point, 9.9, 1e-12);
+  EXPECT_EQ(lens.at("dft_extent"), (std::vector<double>{6.0, 6.0}));
+  std::vector<std::string> table = rows();
+  // 180 grid points off the axis on each plane, at 30 cells per wavelength.
+  ASSERT_EQ(table.size(), 361u);
+  EXPECT_EQ(table[0],
+            "plane,z_wavelengths,r_wavelengths,copolar_abs,copolar_phase_deg,crosspolar_abs");
+  EXPECT_EQ(table[1], "aperture,11.600000,0.033333,2.000000e+00,-45.000,0.000000e+00");
+  EXPECT_EQ(table[180], "aperture,11.600000,6.000000,2.000000e+00,-45.000,0.000000e+00");
+  EXPECT_EQ(table[181], "feed,9.900000,0.033333,2.000000e+00,-45.000,0.000000e+00");
+  // The feed alone on the lens's grid: its cell, its planes, no zone.
+  const auto feed = placement_of(directory, "--feed-only --aperture-field field.csv");
+  ASSERT_EQ(feed.at("status"), std::vector<double>{0});
+  EXPECT_EQ(feed.at("cell"), lens.at("cell"));
+  EXPECT_EQ(feed.at("source"), lens.at("source"));
+  EXPECT_EQ(feed.at("dft"), lens.at("dft"));
+  EXPECT_EQ(feed.count("block"), 0u);
+  EXPECT_EQ(rows().size(), 361u);
+  // Without the option nothing is transformed, and the feed alone has a
+  // cell of its own.
+  const auto plain = placement_of(directory, "--feed-only --frequency 1");
+  ASSERT_EQ(plain.at("status"), std::vector<double>{0});
+  EXPECT_EQ(plain.count("dft"), 0u);
+  EXPECT_LT(plain.at("cell").at(0), lens.at("cell").at(0));
+  const auto refused = placement_of(directory, "--band 0.9:1.1:3 --aperture-field field.csv");
+  EXPECT_EQ(refused.at("status"), std::vector<double>{2});
+  EXPECT_EQ(refused.count("source"), 0u);
   std::filesystem::remove_all(directory);
 }
 
