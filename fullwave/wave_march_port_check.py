@@ -36,15 +36,23 @@ AGREEMENT_DB = 0.02
 
 
 class FarFieldDipoleFeed:
-    """The small transverse dipole by its far field alone: the mean over
-    azimuth of E_x, exp(-jkR)/R (1 - sin^2/2)."""
+    """The small transverse dipole by its far field alone: E_x's parts of
+    azimuthal order 0, exp(-jkR)/R (1 - sin^2/2), and 2, exp(-jkR)/R
+    (-sin^2/2)."""
     gain = wave_march.DIPOLE_GAIN
+    pattern = wave_march.DipoleFeed.pattern
 
     @staticmethod
-    def field(r, z):
+    def field(r, z, order=0):
         distance = numpy.hypot(r, z)
         sin2 = (r / distance) ** 2
-        return numpy.exp(-1j * wave_march.K * distance) / distance * (1 - 0.5 * sin2)
+        spherical = numpy.exp(-1j * wave_march.K * distance) / distance
+        return spherical * (-0.5 * sin2 if order == 2 else 1 - 0.5 * sin2)
+
+
+def prototype_gain(zones, permittivity, feed, settings):
+    """The prototype's slab gain (dBi)."""
+    return wave_march.march_figures(zones, permittivity, feed, settings)["slab"]["gain"]
 
 
 def cpp_gain(program, zones_rows, permittivity, feed_gain, table=None):
@@ -83,10 +91,10 @@ def main():
             zones = wave_march.zones_of(rows)
             for feed_name in corpus.FEEDS:
                 if feed_name == "dipole":
-                    prototype = wave_march.march_gains(zones, lens.permittivity,
-                                                       FarFieldDipoleFeed, settings)["slab"]
-                    near = wave_march.march_gains(zones, lens.permittivity,
-                                                  wave_march.DipoleFeed, settings)["slab"]
+                    prototype = prototype_gain(zones, lens.permittivity, FarFieldDipoleFeed,
+                                               settings)
+                    near = prototype_gain(zones, lens.permittivity, wave_march.DipoleFeed,
+                                          settings)
                     ported = cpp_gain(arguments.gain, rows, lens.permittivity,
                                       wave_march.DIPOLE_GAIN)
                     near_text = "%+9.3f" % (near - prototype)
@@ -94,8 +102,8 @@ def main():
                     tables = [corpus.feed_table_path(corpus.RESULTS, name, rule, offset)
                               for offset in corpus.GRID_OFFSETS]
                     feeds = [wave_march.TableFeed(table) for table in tables]
-                    prototype = numpy.mean([wave_march.march_gains(
-                        zones, lens.permittivity, feed, settings)["slab"] for feed in feeds])
+                    prototype = numpy.mean([prototype_gain(zones, lens.permittivity, feed,
+                                                           settings) for feed in feeds])
                     ported = numpy.mean([cpp_gain(arguments.gain, rows, lens.permittivity,
                                                   feed.gain, table)
                                          for feed, table in zip(feeds, tables)])
