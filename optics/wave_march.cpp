@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "optics/radial_hankel.h"
