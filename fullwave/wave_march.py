@@ -100,7 +100,7 @@ COLUMNS = (["lens", "rule", "feed", "class"] +
 # wavelengths), the scheme and, for the split step, its reference index
 # (None: the mean of air's and the material's).
 Settings = collections.namedtuple("Settings", "dz dr margin absorber scheme reference")
-DEFAULT_SETTINGS = Settings(dz=0.05, dr=0.125, margin=3.0, absorber=40.0, scheme="wpm",
+DEFAULT_SETTINGS = Settings(dz=0.05, dr=0.125, margin=3.0, absorber=8.0, scheme="wpm",
                             reference=None)
 
 # One zone of revolution: inner and outer radius, z of its feed and aperture faces.
@@ -244,8 +244,14 @@ def layers(zones):
 
 
 def make_grid(zones, settings, order=0):
-    radius = max(zone.outer for zone in zones) + settings.margin + settings.absorber
-    return HankelGrid(radius, int(math.ceil(radius / settings.dr)), order)
+    """The grid out past the rim, the margin and the absorbing ring, its
+    radii j_n dr / pi whatever its count: the radii fall on the lens's
+    walls the same way for every ring width (a grid scaled to end just
+    past the ring would shift them, and the gain with them by up to 0.2 dB
+    at dr 1/8 for a shift of a fraction of dr)."""
+    reach = max(zone.outer for zone in zones) + settings.margin + settings.absorber
+    count = int(math.ceil(reach / settings.dr))
+    return HankelGrid(jn_zeros(order, count + 1)[-1] * settings.dr / math.pi, count, order)
 
 
 def absorption(grid, settings, dz):

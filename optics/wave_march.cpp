@@ -83,9 +83,7 @@ class WaveMarch {
         index_(std::sqrt(Complex(lens.permittivity, -lens.permittivity * lens.loss_tangent))),
         dz_(settings.dz * wavelength),
         absorber_(settings.absorber * wavelength),
-        grid_(grid_radius(settings, wavelength),
-              static_cast<std::size_t>(
-                  std::ceil(grid_radius(settings, wavelength) / (settings.dr * wavelength)))),
+        grid_(grid_of(settings, wavelength)),
         tolerance_(kFaceTolerance * wavelength) {}
 
   std::complex<double> forward_ratio() const {
@@ -97,10 +95,18 @@ class WaveMarch {
   }
 
  private:
-  double grid_radius(const MarchSettings& settings, double wavelength) const {
+  // The grid out past the rim, the margin and the absorbing ring, its
+  // radii j_n dr / pi whatever its count: the radii fall on the lens's
+  // walls the same way for every ring width (a grid scaled to end just
+  // past the ring would shift them, and the gain with them by up to 0.2 dB
+  // at dr 1/8 for a shift of a fraction of dr).
+  RadialHankelGrid grid_of(const MarchSettings& settings, double wavelength) const {
     double rim = 0.0;
     for (const Zone& zone : zones_) rim = std::max(rim, zone.outer);
-    return rim + (settings.margin + settings.absorber) * wavelength;
+    const double dr = settings.dr * wavelength;
+    const double reach = rim + (settings.margin + settings.absorber) * wavelength;
+    const auto count = static_cast<std::size_t>(std::ceil(reach / dr));
+    return RadialHankelGrid(bessel_j0_zeros(count + 1).back() * dr / std::numbers::pi, count);
   }
 
   // The feed's own field at the grid's radii on the plane `z`.

@@ -31,10 +31,10 @@ RoundPattern round_pattern(const Feed& feed);
 
 // How finely the march samples the lens, in wavelengths.
 struct MarchSettings {
-  double dz = 0.05;        // the longest step along the axis
-  double dr = 0.125;       // about the spacing of the radii
-  double margin = 3.0;     // the air beyond the lens rim before the absorbing ring
-  double absorber = 40.0;  // the width of the absorbing ring
+  double dz = 0.05;       // the longest step along the axis
+  double dr = 0.125;      // about the spacing of the radii
+  double margin = 3.0;    // the air beyond the lens rim before the absorbing ring
+  double absorber = 8.0;  // the width of the absorbing ring
 };
 
 // The ratio of the forward far field of `lens` and its feed to that of

@@ -107,7 +107,7 @@ TEST(WaveMarchTest, ThinDiscsApproachTheThinScreen) {
   constexpr double kIndex = 1.5;
   constexpr double kFeedFace = 8.0;
   constexpr double kRadius = 4.0;
-  for (const Case c : {Case{0.2, 0.18}, Case{0.1, 0.13}, Case{0.05, 0.10}, Case{0.025, 0.055}}) {
+  for (const Case c : {Case{0.2, 0.18}, Case{0.1, 0.13}, Case{0.05, 0.10}, Case{0.025, 0.056}}) {
     const Complex marched =
         forward_ratio(flat_disc(kRadius, kFeedFace, c.thickness, kIndex * kIndex), isotropic, 1.0) -
         1.0;
@@ -169,6 +169,25 @@ TEST(WaveMarchTest, TheLengthUnitDoesNotMatter) {
   const RoundPattern feed = round_pattern(dipole_feed());
   EXPECT_NEAR(std::abs(forward_ratio(scaled, feed, kWavelength) - forward_ratio(lens, feed, 1.0)),
               0.0, 1e-12);
+}
+
+TEST(WaveMarchTest, TheAbsorbingRingIsWideEnough) {
+  // The small lens with the default ring and with one of 40 wavelengths,
+  // each feed: the gains agree within 0.02 dB, the wider ring taking
+  // nothing more from what leaves the grid.
+  struct Case {
+    const char* name;
+    RoundPattern feed;
+  };
+  const ZonedLens lens = designed_lens(kSmallLens);
+  MarchSettings wide;
+  wide.absorber = 40.0;
+  for (const Case& c : {Case{"dipole", round_pattern(dipole_feed())},
+                        Case{"cos^4", round_pattern(cosine_feed(4.0))}}) {
+    EXPECT_NEAR(level_db(forward_ratio(lens, c.feed, 1.0)),
+                level_db(forward_ratio(lens, c.feed, 1.0, wide)), 0.02)
+        << c.name;
+  }
 }
 
 TEST(WaveMarchTest, ConvergesInTheStep) {
