@@ -391,16 +391,19 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None
     return scattered
 
 
-def slab_factor(grid, zones, permittivity):
-    """Each radius's share of each zone's Fabry-Perot factor at normal
-    incidence over its single pass, (1 - r^2) / (1 - r^2 exp(-2j k n t));
-    1 beyond the zones."""
+def zone_slab_factors(zones, permittivity):
+    """Each zone's Fabry-Perot factor at normal incidence over its single
+    pass, (1 - r^2) / (1 - r^2 exp(-2j k n t))."""
     index = math.sqrt(permittivity)
     reflection2 = fresnel_reflection(permittivity) ** 2
+    return [(1 - reflection2) / (1 - reflection2 * cmath.exp(
+        -2j * K * index * (zone.aperture_z - zone.feed_z))) for zone in zones]
+
+
+def slab_factor(grid, zones, permittivity):
+    """Each radius's share of each zone's Fabry-Perot factor; 1 beyond the zones."""
     factor = numpy.ones(grid.r.size, dtype=complex)
-    for zone in zones:
-        thickness = zone.aperture_z - zone.feed_z
-        slab = (1 - reflection2) / (1 - reflection2 * cmath.exp(-2j * K * index * thickness))
+    for zone, slab in zip(zones, zone_slab_factors(zones, permittivity)):
         factor += grid.share(zone.inner, zone.outer) * (slab - 1)
     return factor
 
@@ -461,6 +464,17 @@ def march_figures(zones, permittivity, feed, settings):
     return variant_figures(feed, spectra, fields, last, theta)
 
 
+def forward_ratios(zones, permittivity, feed, settings):
+    """Each variant's forward far field over the feed's own, complex: the
+    order-0 march alone, 1 + jk exp(jkz) (the integral of E_lens - E_feed)
+    / (2 pi f(0)) on the plane z of the last face."""
+    grid = make_grid(zones, settings)
+    last = max(zone.aperture_z for zone in zones)
+    forward = grid.plane_wave_weights(numpy.zeros(1))[0]
+    return {variant: 1 + 1j * K / (2 * math.pi) * cmath.exp(1j * K * last) * (forward @ field)
+            for variant, field in exit_fields(grid, settings, feed, zones, permittivity).items()}
+
+
 def pattern_angles(zones):
     """The angles of the patterns: out to five times the beamwidth of a
     uniform aperture of the rim's radius."""
@@ -504,6 +518,9 @@ def window_spans(zones, settings, windows):
     outer = max(zone.outer for zone in zones) + settings.margin
     edge = outer + settings.absorber
     reach = windows.buffer + windows.absorber
+    if windows.disc - reach < 2.0:
+        raise ValueError("the first strip of %s starts within 2 wavelengths of the axis"
+                         % (windows,))
     if outer <= windows.disc:
         return [Span(0.0, edge, 0.0, edge, True)]
     spans = [Span(0.0, windows.disc, 0.0, windows.disc + windows.buffer + settings.absorber,
