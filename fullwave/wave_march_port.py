@@ -151,7 +151,7 @@ def windows(arguments):
             largest(spacing, i, "march", "gain"), largest(spacing, i, "slab", "gain"),
             largest(spacing, i, "slab", "E width"), largest(spacing, i, "slab", "H width"))
             for spacing in SPACINGS]
-        print("| %g, %g, %g, %g | %s |" % (tuple(trial) + (
+        print("| %g, %g, %g, %g | %s | %s |" % (tuple(trial) + (
             cells[0].replace("; ", " | "), cells[1])))
     own = max((result[fine][0]["slab"]["gain"] - result[coarse][0]["slab"]["gain"]
                for _, result in results), key=abs)
@@ -250,7 +250,15 @@ def interpolated(nodes, values, at, scheme):
     order = numpy.argsort(nodes)
     phase = numpy.empty(len(nodes))
     phase[order] = numpy.unwrap(numpy.angle(values[order]))
-    return through(numpy.abs(values)) * numpy.exp(1j * through(phase))
+    if scheme == "mag/phase":
+        return through(numpy.abs(values)) * numpy.exp(1j * through(phase))
+    # "turned": the real and imaginary parts once the straight line that
+    # fits the phase best is taken out (and put back after), which leaves
+    # them slow without the phase's trouble where the magnitude dips.
+    slope, offset = numpy.polyfit(nodes, phase, 1)
+    turned = values * numpy.exp(-1j * (slope * nodes + offset))
+    return (through(turned.real) + 1j * through(turned.imag)) * numpy.exp(
+        1j * (slope * at + offset))
 
 
 def slab_terms(zones, permittivity, settings):
@@ -300,7 +308,7 @@ def sweep_case(task):
         terms = numpy.array([node_terms[1] for node_terms in at_nodes])
         slab = numpy.array([slab_ratio(permittivity, lens_at(node)[0], *node_terms)
                             for node, node_terms in zip(nodes, at_nodes)])
-        for scheme in ("re/im", "mag/phase"):
+        for scheme in ("re/im", "mag/phase", "turned"):
             guesses[("march", scheme, n)] = interpolated(nodes, plain, points, scheme)
             guesses[("slab", scheme, n)] = interpolated(nodes, slab, points, scheme)
         # The zones' scheme: P and each T through the nodes, F in closed form.
@@ -317,7 +325,8 @@ def gain_db(ratio):
     return 10 * numpy.log10(wave_march.DIPOLE_GAIN * numpy.abs(ratio) ** 2)
 
 
-SCHEMES = {"march": ("re/im", "mag/phase"), "slab": ("re/im", "mag/phase", "zones")}
+SCHEMES = {"march": ("re/im", "turned", "mag/phase"),
+           "slab": ("re/im", "turned", "mag/phase", "zones")}
 NEAR_PEAK_DB = 3.0
 
 
