@@ -19,7 +19,6 @@ one the prediction radiates.
                        [--tool OPTICS_APERTURE_FIELD] [--zones]
 """
 
-import argparse
 import cmath
 import csv
 import io
@@ -139,18 +138,13 @@ def run_optics(arguments):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True,
-                        help="a scratch folder for the designs, scripts and logs")
+    parser = fullwave_runs.program_parser(
+        __doc__, "a scratch folder for the designs, scripts and logs")
     parser.add_argument("--tool", help="the optics_aperture_field tool: write optics's fields")
     parser.add_argument("--zones", action="store_true",
                         help="compare the stored fields zone by zone, and run nothing")
     arguments = parser.parse_args()
-    arguments.work = os.path.abspath(arguments.work)
-    arguments.designer = os.path.abspath(arguments.designer)
-    arguments.shape = os.path.abspath(arguments.shape)
+    fullwave_runs.absolute_programs(arguments)
     if arguments.zones:
         return compare_zones(arguments)
     if arguments.tool:

@@ -33,7 +33,6 @@ Exit status 0 when every run ended well (or the listing, table or
 comparison was made), 1 otherwise.
 """
 
-import argparse
 import collections
 import csv
 import fcntl
@@ -687,11 +686,8 @@ def list_runs(runs, results):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True,
-                        help="a scratch folder for the designs, scripts and logs")
+    parser = fullwave_runs.program_parser(
+        __doc__, "a scratch folder for the designs, scripts and logs")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="runs at a time (default: one per core)")
     parser.add_argument("--results", default=RESULTS,
@@ -709,9 +705,7 @@ def main():
     arguments = parser.parse_args()
     if arguments.jobs < 1:
         parser.error("--jobs needs at least 1")
-    arguments.work = os.path.abspath(arguments.work)
-    arguments.designer = os.path.abspath(arguments.designer)
-    arguments.shape = os.path.abspath(arguments.shape)
+    fullwave_runs.absolute_programs(arguments)
     runs = corpus_runs(arguments.results)
     if arguments.list:
         list_runs(runs, arguments.results)

@@ -220,14 +220,29 @@ def read_figures(text, label):
     return figures
 
 
+def program_parser(doc, work_help):
+    """A command line of the two programs and a scratch folder (its help
+    `work_help`), described by the first paragraph of `doc`."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--designer", required=True, help="the zonelens program")
+    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
+    parser.add_argument("--work", required=True, help=work_help)
+    return parser
+
+
+def absolute_programs(arguments):
+    """The two programs and the scratch folder of `arguments` as absolute
+    paths, since the programs run in folders of their own."""
+    for key in ("designer", "shape", "work"):
+        setattr(arguments, key, os.path.abspath(getattr(arguments, key)))
+    return arguments
+
+
 def check_arguments(doc, **more):
     """The command line of a check: the two programs and a scratch folder,
     and each of `more`, an option named by its key with its help; the
     description is the first paragraph of `doc`."""
-    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the runs")
+    parser = program_parser(doc, "a scratch folder for the runs")
     for name, help_text in more.items():
         parser.add_argument("--" + name, required=True, help=help_text)
     return parser.parse_args()

@@ -22,14 +22,20 @@ fitted, and the held-out cases' errors set against the uncertainty of that
 fit. The coverage of the whole procedure on lenses it has not seen comes
 from the same fit and margin made without each lens in turn.
 
-    gain_uncertainty_fit.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR [--update]
+    gain_uncertainty_fit.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR
+                            [--update | --gains CSV:GAIN[:WIDTH]]
 
 Prints the fit, its coverage in-sample and cross-validated, by class and
 step rule, and the C++ constants; --update writes them into
-optics/gain_uncertainty.cpp.
+optics/gain_uncertainty.cpp. --gains fits the same uncertainty to another
+model's predictions instead of zonelens-shape's: the column GAIN of CSV
+(rows by lens, rule and feed, as fullwave/wave_march.csv has them) and,
+given WIDTH, its columns WIDTH with "e" and "h" in place of "X" for the
+widths; the spillover term stays zonelens-shape's. Its constants are not
+the program's, so it cannot be given with --update.
 """
 
-import argparse
+import csv
 import math
 import os
 import re
@@ -141,13 +147,31 @@ def cases(arguments):
         for rule, report in reports.items():
             terms[(name, rule)] = lens_terms(zone_table(report), lens.permittivity,
                                              lens.phase_steps)
+    other_model = other_model_figures(arguments.gains) if arguments.gains else {}
     every = []
     for name, rule, feed, predicted, measured in rows:
         zone_terms, lens_class = terms[(name, rule)]
         spillover = -math.log(predicted["spillover"] / 100.0)
+        if arguments.gains:
+            predicted = dict(predicted, **other_model[(name, rule, feed)])
         every.append((name, rule, feed, predicted["gain"] - measured["gain"],
                       zone_terms + [spillover], lens_class, predicted, measured))
     return every
+
+
+def other_model_figures(option):
+    """The predictions of another model, from --gains CSV:GAIN[:WIDTH]: by
+    (lens, rule, feed), the gain and, given WIDTH, both planes' widths."""
+    path, gain, *width = option.split(":")
+    figures = {}
+    with open(path) as file:
+        for row in csv.DictReader(file):
+            case = {"gain": float(row[gain])}
+            if width:
+                case.update({"E width": float(row[width[0].replace("X", "e")]),
+                             "H width": float(row[width[0].replace("X", "h")])})
+            figures[(row["lens"], row["rule"], row["feed"])] = case
+    return figures
 
 
 def agreement(every, groups):
@@ -155,8 +179,8 @@ def agreement(every, groups):
     whose gain is within 0.5 dB, those whose -3 dB widths are both within
     5 % of full-wave's, and the rms and the worst of the gain's and the
     widths' errors, as a Markdown table."""
-    lines = ["| class | step rule | n | within 0.5 dB | widths within 5 % | gain rms / worst (dB) | "
-             "E width rms / worst (deg) | H width rms / worst (deg) |",
+    lines = ["| class | step rule | n | within 0.5 dB | widths within 5 % | "
+             "gain rms / worst (dB) | E width rms / worst (deg) | H width rms / worst (deg) |",
              "|---|---|---|---|---|---|---|---|"]
     for label, selected in groups:
         chosen = [every[i] for i in selected]
@@ -205,16 +229,15 @@ def update_source(text):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
-    parser.add_argument("--update", action="store_true",
+    parser = fullwave_runs.program_parser(__doc__, "a scratch folder for the designs")
+    choice = parser.add_mutually_exclusive_group()
+    choice.add_argument("--update", action="store_true",
                         help="write the constants into optics/gain_uncertainty.cpp")
+    choice.add_argument("--gains", metavar="CSV:GAIN[:WIDTH]",
+                        help="fit to another model's predictions, the columns GAIN (and "
+                        "WIDTH with e and h for X) of CSV")
     arguments = parser.parse_args()
-    arguments.work = os.path.abspath(arguments.work)
-    arguments.designer = os.path.abspath(arguments.designer)
-    arguments.shape = os.path.abspath(arguments.shape)
+    fullwave_runs.absolute_programs(arguments)
     every = cases(arguments)
     names = [case[0] for case in every]
     errors = numpy.array([abs(case[3]) for case in every])

@@ -23,6 +23,9 @@ struct DesignInputs {
 // The worked example: 2.55, 15, 30, 1, 4, 0.5, 0.5.
 inline constexpr DesignInputs kWorkedExample{2.55, 15.0, 30.0, 1.0, 4.0, 0.5, 0.5};
 
+// The small lens of the full-wave checks: 2.55, 5.5, 15, 1, 4, 0.5, 0.5.
+inline constexpr DesignInputs kSmallLens{2.55, 5.5, 15.0, 1.0, 4.0, 0.5, 0.5};
+
 // The lens the designer makes of `in`, rounded to single precision where
 // it stores values, with the zone count of its search.
 inline ZonedLens designed_lens(const DesignInputs& in) {

@@ -25,9 +25,9 @@ double uniform_gain_dbi(const ZonedLens& lens) {
   return 20.0 * std::log10(2.0 * kPi * lens.zones.back().radius / lens.wavelength);
 }
 
-// A small lens, a fast one (F/D 0.2) and a slow one (F/D 5), whose feeds
-// for a 10 dB taper have a Rayleigh range of a third of its focal length.
-constexpr DesignInputs kSmallLens{2.55, 5.5, 15.0, 1.0, 4.0, 0.5, 0.5};
+// The small lens (lens_fixtures.h), a fast one (F/D 0.2) and a slow one
+// (F/D 5), whose feeds for a 10 dB taper have a Rayleigh range of a third
+// of its focal length.
 constexpr DesignInputs kFastLens{3.0, 10.0, 4.0, 1.0, 3.0, 0.5, 0.3};
 constexpr DesignInputs kSlowLens{2.55, 10.0, 100.0, 1.0, 4.0, 0.5, 0.5};
 

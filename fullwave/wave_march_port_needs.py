@@ -20,8 +20,8 @@ hold to, measured on the prototype:
 
 The dipole feed and the designer's steps throughout.
 
-    wave_march_port.py --designer ZONELENS --work DIR
-                       (--windows | --scaling | --band | --offsets) [--jobs N]
+    wave_march_port_needs.py --designer ZONELENS --work DIR
+                             (--windows | --scaling | --band | --offsets) [--jobs N]
 """
 
 import os

@@ -1,0 +1,193 @@
+#include "optics/wave_march.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "optics/feed.h"
+#include "optics/lens_fixtures.h"
+#include "optics/zoned_lens.h"
+
+namespace zonelens::optics {
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kWavenumber = 2.0 * kPi;  // lengths in wavelengths
+constexpr Complex kJ{0.0, 1.0};
+
+double level_db(Complex ratio) { return 20.0 * std::log10(std::abs(ratio)); }
+
+// A scalar point source, the same field exp(-jkR)/R in every direction:
+// the one round pattern whose field on a plane near the feed is exact.
+Complex isotropic(double) { return 1.0; }
+
+Feed dipole_feed() {
+  Feed feed;
+  feed.kind = Feed::Kind::kDipole;
+  return feed;
+}
+
+Feed cosine_feed(double q) {
+  Feed feed;
+  feed.kind = Feed::Kind::kCosine;
+  feed.q_e = q;
+  feed.q_h = q;
+  return feed;
+}
+
+// A flat disc of `radius` and `thickness` whose feed-side face is at `z`.
+ZonedLens flat_disc(double radius, double z, double thickness, double permittivity,
+                    double loss_tangent = 0.0) {
+  return {{{0.0, z, z + thickness}, {radius, z, z + thickness}},
+          permittivity,
+          1.0,
+          1,
+          0.5,
+          thickness,
+          loss_tangent};
+}
+
+// The Fabry-Perot factor of a slab over its single pass at normal
+// incidence, (1 - r^2) / (1 - r^2 e^{-2jknt}), r = (n - 1) / (n + 1).
+Complex slab_factor(Complex index, double thickness) {
+  const Complex reflection = (index - 1.0) / (index + 1.0);
+  const Complex r2 = reflection * reflection;
+  return (1.0 - r2) / (1.0 - r2 * std::exp(-2.0 * kJ * kWavenumber * index * thickness));
+}
+
+TEST(RoundPatternTest, MeanOfTheTwoPlanes) {
+  // The dipole: (cos^2 + 1) / 2; a cos^q feed: (cos^(q+1) + cos^q) / 2.
+  const RoundPattern dipole = round_pattern(dipole_feed());
+  const RoundPattern cosine = round_pattern(cosine_feed(3.0));
+  for (const double theta : {0.0, 0.3, kPi / 3.0, 1.2, kPi / 2.0}) {
+    const double c = std::cos(theta);
+    EXPECT_NEAR(std::abs(dipole(theta) - 0.5 * (c * c + 1.0)), 0.0, 1e-15) << theta;
+    EXPECT_NEAR(std::abs(cosine(theta) - 0.5 * (std::pow(c, 4) + std::pow(c, 3))), 0.0, 1e-15)
+        << theta;
+  }
+}
+
+TEST(WaveMarchTest, NoMaterialLeavesTheFeedAlone) {
+  // A lens of air scatters nothing but what the grid's own carrying of
+  // the feed's field through the lens's layer misses: for the point
+  // source, whose field is exact, its discretisation alone; for the
+  // dipole by its far field, also what that field is not a wave near the
+  // feed (its near-field terms).
+  struct Case {
+    const char* name;
+    RoundPattern pattern;
+    double deviation;
+  };
+  ZonedLens air = designed_lens(kSmallLens);
+  air.permittivity = 1.0;
+  for (const Case& c : {Case{"point source", isotropic, 2e-4},
+                        Case{"dipole", round_pattern(dipole_feed()), 1.5e-3}}) {
+    EXPECT_LT(std::abs(forward_ratio(air, c.pattern, 1.0) - 1.0), c.deviation) << c.name;
+  }
+  // With no thickness anywhere the lens is not there at all.
+  const ZonedLens sheet = flat_disc(5.0, 10.0, 0.0, 2.55);
+  EXPECT_EQ(forward_ratio(sheet, round_pattern(dipole_feed()), 1.0), Complex(1.0));
+}
+
+TEST(WaveMarchTest, ThinDiscsApproachTheThinScreen) {
+  // A disc of radius 4 whose feed face is 8 from a point source, against
+  // a screen on that face that delays each ray k t (sqrt(n^2 - sin^2) -
+  // cos) and passes the slab factor c: the forward ratio less 1 is
+  //   jk e^{jkz} integral over R from z to the rim of (c tau - 1) e^{-jkR}.
+  // The screen holds to first order in t; the march also diffracts within
+  // the disc, so the two part by a share that falls with t.
+  struct Case {
+    double thickness;
+    double share;  // the largest share of the screen's scattered field
+  };
+  constexpr double kIndex = 1.5;
+  constexpr double kFeedFace = 8.0;
+  constexpr double kRadius = 4.0;
+  for (const Case c : {Case{0.2, 0.18}, Case{0.1, 0.13}, Case{0.05, 0.10}, Case{0.025, 0.055}}) {
+    const Complex marched =
+        forward_ratio(flat_disc(kRadius, kFeedFace, c.thickness, kIndex * kIndex), isotropic, 1.0) -
+        1.0;
+    const Complex slab = slab_factor(kIndex, c.thickness);
+    const double rim = std::hypot(kRadius, kFeedFace);
+    constexpr int kIntervals = 20000;
+    Complex sum = 0.0;
+    for (int i = 0; i <= kIntervals; ++i) {
+      const double distance = kFeedFace + (rim - kFeedFace) * i / kIntervals;
+      const double cosine = kFeedFace / distance;
+      const Complex tau = std::exp(-kJ * kWavenumber * c.thickness *
+                                   (std::sqrt(kIndex * kIndex - 1.0 + cosine * cosine) - cosine));
+      sum += (i == 0 || i == kIntervals ? 0.5 : 1.0) * (slab * tau - 1.0) *
+             std::exp(-kJ * kWavenumber * distance);
+    }
+    const Complex screen = kJ * kWavenumber * std::exp(kJ * kWavenumber * kFeedFace) * sum *
+                           ((rim - kFeedFace) / kIntervals);
+    EXPECT_LT(std::abs(marched - screen), c.share * std::abs(screen)) << c.thickness;
+  }
+}
+
+TEST(WaveMarchTest, WideDiscsPassTheSlabFactor) {
+  // A disc 30 from a cos^4 feed and wide enough that the feed is 50 dB
+  // down at its rim: the forward ratio is that of the axial ray, the slab
+  // factor times the delay e^{-jk (n - 1) t}, to the few per cent that the
+  // rays off the axis and the feed's far-field form near it make. The
+  // half-wave disc (c = 1) passes all of the field, the quarter-wave one
+  // 0.92 of it; loss takes e^{-k Im(n) t} more.
+  struct Case {
+    const char* name;
+    double thickness;
+    double loss_tangent;
+  };
+  constexpr double kPermittivity = 2.25;
+  const RoundPattern feed = round_pattern(cosine_feed(4.0));
+  for (const Case& c : {Case{"half wave", 1.0 / 3.0, 0.0}, Case{"quarter wave", 1.0 / 6.0, 0.0},
+                        Case{"lossy half wave", 1.0 / 3.0, 0.05}}) {
+    const Complex index = std::sqrt(Complex(kPermittivity, -kPermittivity * c.loss_tangent));
+    const Complex axial =
+        slab_factor(index, c.thickness) * std::exp(-kJ * kWavenumber * (index - 1.0) * c.thickness);
+    const Complex ratio = forward_ratio(
+        flat_disc(120.0, 30.0, c.thickness, kPermittivity, c.loss_tangent), feed, 1.0);
+    EXPECT_LT(std::abs(ratio - axial), 0.025) << c.name;
+  }
+}
+
+TEST(WaveMarchTest, TheLengthUnitDoesNotMatter) {
+  // The small lens in a unit of 0.4 wavelengths.
+  const ZonedLens lens = designed_lens(kSmallLens);
+  ZonedLens scaled = lens;
+  constexpr double kWavelength = 2.5;
+  for (ZoneRow& row : scaled.zones) {
+    row.radius *= kWavelength;
+    row.feed_z *= kWavelength;
+    row.aperture_z *= kWavelength;
+  }
+  scaled.wavelength = kWavelength;
+  scaled.min_thickness *= kWavelength;
+  const RoundPattern feed = round_pattern(dipole_feed());
+  EXPECT_NEAR(std::abs(forward_ratio(scaled, feed, kWavelength) - forward_ratio(lens, feed, 1.0)),
+              0.0, 1e-12);
+}
+
+TEST(WaveMarchTest, ConvergesInTheStep) {
+  // The small lens: the gain moves by 0.012 dB from the default step to
+  // half of it, and by less than half that again from there to a quarter
+  // (the scheme is of first order in the step where walls cross rings).
+  const ZonedLens lens = designed_lens(kSmallLens);
+  const RoundPattern feed = round_pattern(dipole_feed());
+  MarchSettings settings;
+  const double base = level_db(forward_ratio(lens, feed, 1.0, settings));
+  settings.dz /= 2.0;
+  const double half = level_db(forward_ratio(lens, feed, 1.0, settings));
+  settings.dz /= 2.0;
+  const double quarter = level_db(forward_ratio(lens, feed, 1.0, settings));
+  EXPECT_LT(std::fabs(half - base), 0.015);
+  EXPECT_LT(std::fabs(quarter - half), 0.5 * std::fabs(half - base));
+  // The lens focuses: some 15.7 dB over the feed alone.
+  EXPECT_NEAR(base, 15.70, 0.05);
+}
+
+}  // namespace
+}  // namespace zonelens::optics
