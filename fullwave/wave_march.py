@@ -29,7 +29,10 @@ closer to the corpus than the ray-per-zone model of optics/.
   phase screen exp(-jk (n - n_ref) dz) instead.
   The march carries the field that the lens scatters, E_lens - E_feed,
   with the feed's own field in closed form at every plane (march's
-  docstring says why).
+  docstring says why). windowed_figures marches the same field in
+  windows of the radii (a Hankel disc about the axis, then strips marched
+  by a 1-D transform), for lenses too large for one dense transform;
+  wave_march_port_needs.py measures it.
 - The gain: the forward far field is jk/(2 pi) times the integral of E_x
   over any plane beyond the lens; with the feed's own field's integral
   over the whole plane exactly 2 pi f(0) exp(-jkz)/(jk),
