@@ -68,7 +68,6 @@ import os
 for variable in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
     os.environ.setdefault(variable, "1")
 
-import argparse  # noqa: E402
 import cmath  # noqa: E402
 import collections  # noqa: E402
 import csv  # noqa: E402
@@ -890,10 +889,7 @@ def compare_aperture_fields(arguments, settings):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
+    parser = fullwave_runs.program_parser(__doc__, "a scratch folder for the designs")
     parser.add_argument("--lens", action="append", help="march this corpus lens alone "
                         "(again for more)")
     parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
@@ -930,8 +926,8 @@ def main():
             parser.error("--lens %s is no corpus lens" % name)
     if arguments.aperture_fields:
         arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
-    for option in ("work", "designer", "shape", "csv"):
-        setattr(arguments, option, os.path.abspath(getattr(arguments, option)))
+    fullwave_runs.absolute_programs(arguments)
+    arguments.csv = os.path.abspath(arguments.csv)
     settings = Settings(arguments.dz, arguments.dr, arguments.margin, arguments.absorber,
                         arguments.scheme, arguments.reference)
     if arguments.check:
