@@ -172,21 +172,36 @@ TEST(WaveMarchTest, TheLengthUnitDoesNotMatter) {
 }
 
 TEST(WaveMarchTest, TheAbsorbingRingIsWideEnough) {
-  // The small lens with the default ring and with one of 40 wavelengths,
-  // each feed: the gains agree within 0.02 dB, the wider ring taking
-  // nothing more from what leaves the grid.
-  struct Case {
+  // Each lens with the default ring and rings of 5 and 15 wavelengths
+  // against one of 40, each feed: the gains agree within 0.02 dB, the
+  // wider ring taking nothing more from what leaves the grid. The corpus
+  // lens of radius 8 at F/D 1.5 is the one whose gain moved most (0.13 dB
+  // at a ring of 10) while the grid's radii moved with the ring's width.
+  struct Lens {
     const char* name;
-    RoundPattern feed;
+    DesignInputs design;
   };
-  const ZonedLens lens = designed_lens(kSmallLens);
-  MarchSettings wide;
+  struct Width {
+    const char* name;
+    MarchSettings settings;
+  };
+  const MarchSettings defaults;
+  MarchSettings narrow, medium, wide;
+  narrow.absorber = 5.0;
+  medium.absorber = 15.0;
   wide.absorber = 40.0;
-  for (const Case& c : {Case{"dipole", round_pattern(dipole_feed())},
-                        Case{"cos^4", round_pattern(cosine_feed(4.0))}}) {
-    EXPECT_NEAR(level_db(forward_ratio(lens, c.feed, 1.0)),
-                level_db(forward_ratio(lens, c.feed, 1.0, wide)), 0.02)
-        << c.name;
+  const RoundPattern dipole = round_pattern(dipole_feed());
+  const RoundPattern cosine = round_pattern(cosine_feed(4.0));
+  for (const Lens& l : {Lens{"small lens", kSmallLens},
+                        Lens{"e2.7 r8 F/D 1.5 P 4", {2.7, 8.0, 24.0, 1.0, 4.0, 1.0, 0.5}}}) {
+    const ZonedLens lens = designed_lens(l.design);
+    for (const RoundPattern* feed : {&dipole, &cosine}) {
+      const double reference = level_db(forward_ratio(lens, *feed, 1.0, wide));
+      for (const Width& w : {Width{"default", defaults}, Width{"5", narrow}, Width{"15", medium}}) {
+        EXPECT_NEAR(level_db(forward_ratio(lens, *feed, 1.0, w.settings)), reference, 0.02)
+            << l.name << ", ring " << w.name << (feed == &dipole ? ", dipole" : ", cos^4");
+      }
+    }
   }
 }
 
