@@ -308,15 +308,19 @@ def layers(zones, end_z=None):
             for low, high in zip(faces, faces[1:])]
 
 
+def fixed_radii_grid(reach, dr, order=0):
+    """The grid of `order` out past `reach`, its radii j_n dr / pi whatever
+    its count: the radii fall on the lens's walls the same way for every
+    reach (a grid scaled to end at `reach` would shift them, and the gain
+    with them by up to 0.2 dB at dr 1/8 for a shift of a fraction of dr)."""
+    count = int(math.ceil(reach / dr))
+    return HankelGrid(jn_zeros(order, count + 1)[-1] * dr / math.pi, count, order)
+
+
 def make_grid(zones, settings, order=0):
-    """The grid out past the rim, the margin and the absorbing ring, its
-    radii j_n dr / pi whatever its count: the radii fall on the lens's
-    walls the same way for every ring width (a grid scaled to end just
-    past the ring would shift them, and the gain with them by up to 0.2 dB
-    at dr 1/8 for a shift of a fraction of dr)."""
+    """The grid out past the rim, the margin and the absorbing ring."""
     reach = max(zone.outer for zone in zones) + settings.margin + settings.absorber
-    count = int(math.ceil(reach / settings.dr))
-    return HankelGrid(jn_zeros(order, count + 1)[-1] * settings.dr / math.pi, count, order)
+    return fixed_radii_grid(reach, settings.dr, order)
 
 
 def absorption(grid, settings, dz):
@@ -555,7 +559,7 @@ def windowed_fields(zones, permittivity, feed, settings, windows, order):
     radii, areas, fields = [], [], collections.defaultdict(list)
     for span in window_spans(zones, settings, windows):
         if span.low == 0.0:
-            grid = HankelGrid(span.high, int(math.ceil(span.high / settings.dr)), order)
+            grid = fixed_radii_grid(span.high, settings.dr, order)
         else:
             grid = StripGrid(span.low, span.high, settings.dr, order, windows.absorber,
                              span.outermost)
