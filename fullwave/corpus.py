@@ -318,17 +318,24 @@ def prepare_designs(designer, shape, work, lenses):
     """Each lens designed in a folder of its own under `work`, with its
     meep script for each step rule."""
     for lens in lenses:
-        name = lens_name(lens)
-        directory = os.path.join(work, name)
-        os.makedirs(directory, exist_ok=True)
-        answers = os.path.join(work, name + ".ans")
-        with open(answers, "w") as file:
-            file.write("%s.txt\n%g\n%g %g\n1\n%d\n%g\n%g\n1\n%s.tor\n3\n0.0\n0\n" % (
-                name, lens.permittivity, lens.radius, lens.feed_distance, lens.phase_steps,
-                lens.feed_share, lens.min_thickness, name))
-        fullwave_runs.design_lens(designer, answers, directory, name)
+        directory = design(designer, work, lens)
         for rule in step_rules(lens):
-            fullwave_runs.write_script(shape, directory, name, rule)
+            fullwave_runs.write_script(shape, directory, lens_name(lens), rule)
+
+
+def design(designer, work, lens):
+    """The lens designed in a folder of its own under `work`, as NAME.txt
+    and NAME.tor; returns the folder."""
+    name = lens_name(lens)
+    directory = os.path.join(work, name)
+    os.makedirs(directory, exist_ok=True)
+    answers = os.path.join(work, name + ".ans")
+    with open(answers, "w") as file:
+        file.write("%s.txt\n%g\n%g %g\n1\n%d\n%g\n%g\n1\n%s.tor\n3\n0.0\n0\n" % (
+            name, lens.permittivity, lens.radius, lens.feed_distance, lens.phase_steps,
+            lens.feed_share, lens.min_thickness, name))
+    fullwave_runs.design_lens(designer, answers, directory, name)
+    return directory
 
 
 def duration(seconds):

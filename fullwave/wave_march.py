@@ -29,7 +29,10 @@ closer to the corpus than the ray-per-zone model of optics/.
   phase screen exp(-jk (n - n_ref) dz) instead.
   The march carries the field that the lens scatters, E_lens - E_feed,
   with the feed's own field in closed form at every plane (march's
-  docstring says why).
+  docstring says why). windowed_figures marches the same field in
+  windows of the radii (a Hankel disc about the axis, then strips marched
+  by a 1-D transform), for lenses too large for one dense transform;
+  wave_march_port_needs.py measures it.
 - The gain: the forward far field is jk/(2 pi) times the integral of E_x
   over any plane beyond the lens; with the feed's own field's integral
   over the whole plane exactly 2 pi f(0) exp(-jkz)/(jk),
@@ -65,7 +68,6 @@ import os
 for variable in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
     os.environ.setdefault(variable, "1")
 
-import argparse  # noqa: E402
 import cmath  # noqa: E402
 import collections  # noqa: E402
 import csv  # noqa: E402
@@ -75,6 +77,7 @@ import sys  # noqa: E402
 import time  # noqa: E402
 
 import numpy  # noqa: E402
+import scipy.fft  # noqa: E402
 from scipy.special import jn_zeros, jv  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -114,7 +117,19 @@ def zones_of(rows):
             for i in range(len(rows) - 1)]
 
 
-class HankelGrid:
+class RingGrid:
+    """What the march asks of any grid of radii: each radius's ring (from
+    ring_inner to ring_outer) and the share of it that a zone covers."""
+
+    def share(self, inner, outer):
+        """The share of each radius's ring that lies between `inner` and
+        `outer`, by area."""
+        low = numpy.clip(self.ring_inner, inner, outer)
+        high = numpy.clip(self.ring_outer, inner, outer)
+        return (high ** 2 - low ** 2) / (self.ring_outer ** 2 - self.ring_inner ** 2)
+
+
+class HankelGrid(RingGrid):
     """The radii and spatial frequencies of a discrete Hankel transform of
     order p (the field's azimuthal order) on [0, radius] with `count`
     points: r_n = j_n R / j_{N+1}, k_m = j_m / R, j_n the zeros of J_p.
@@ -152,12 +167,60 @@ class HankelGrid:
         f(r) cos(p phi), less its factor j^p cos(p phi_k)."""
         return 2 * math.pi * self.weights * jv(self.order, numpy.outer(k, self.r))
 
-    def share(self, inner, outer):
-        """The share of each radius's ring that lies between `inner` and
-        `outer`, by area."""
-        low = numpy.clip(self.ring_inner, inner, outer)
-        high = numpy.clip(self.ring_outer, inner, outer)
-        return (high ** 2 - low ** 2) / (self.ring_outer ** 2 - self.ring_inner ** 2)
+    def absorbing_ring(self, width):
+        """How far each radius lies into the absorbing ring of `width` at
+        the grid's outer edge, from 0 at its inner edge to 1 at the grid's,
+        and the ring's width."""
+        return numpy.clip((self.r - (self.radius - width)) / width, 0, 1), width
+
+    @staticmethod
+    def curvature(index, dz):
+        """The transform is exact for the field's order: nothing to add."""
+        return 1.0
+
+
+class StripGrid(RingGrid):
+    """A window of the radii from `start` (above the axis) to `end`, evenly
+    `spacing` apart, where the march carries u = sqrt(r) f by a 1-D
+    Fourier transform: for f of azimuthal order p, f'' + f'/r - p^2 f/r^2
+    is r^(-1/2) (u'' + (1/4 - p^2) u / r^2), so a plane wave of u across
+    the strip is a cylindrical wave of f, and the last term adds
+    (1/4 - p^2) / r^2 to kz^2, a phase screen (curvature) that makes up
+    for the ring's curvature. The transform is periodic: the strip needs
+    an absorbing edge at both ends, each `edge` wide, but for the outer end
+    of the strip that reaches the lens's grid's edge (`outermost`), which
+    takes the lens's absorbing ring."""
+
+    def __init__(self, start, end, spacing, order, edge, outermost):
+        count = scipy.fft.next_fast_len(int(math.ceil((end - start) / spacing - 1e-9)))
+        self.order = order
+        self.edge, self.outermost = edge, outermost
+        self.start, self.end = start, start + count * spacing
+        self.r = start + (numpy.arange(count) + 0.5) * spacing
+        self.k = 2 * math.pi * numpy.abs(numpy.fft.fftfreq(count, spacing))
+        self.ring_inner, self.ring_outer = self.r - 0.5 * spacing, self.r + 0.5 * spacing
+        self.root = numpy.sqrt(self.r)
+
+    def spectrum(self, field):
+        return scipy.fft.fft(self.root * field)
+
+    def field(self, spectrum):
+        return scipy.fft.ifft(spectrum) / self.root
+
+    def absorbing_ring(self, width):
+        """How far each radius lies into the absorbing edge at either end,
+        and that edge's width: the outer end's is `width`, the lens's
+        ring, if the strip is the outermost."""
+        outer = width if self.outermost else self.edge
+        inner_depth = numpy.clip((self.start + self.edge - self.r) / self.edge, 0, 1)
+        outer_depth = numpy.clip((self.r - (self.end - outer)) / outer, 0, 1)
+        return (numpy.maximum(inner_depth, outer_depth),
+                numpy.where(inner_depth > outer_depth, self.edge, outer))
+
+    def curvature(self, index, dz):
+        """The phase screen over a step dz in a medium of `index` of the
+        ring's curvature term, (1/4 - p^2) / r^2 added to kz^2."""
+        return numpy.exp(-1j * dz * (0.25 - self.order ** 2) / (2 * K * index * self.r ** 2))
 
 
 def propagator(grid, index, dz):
@@ -234,10 +297,12 @@ def fresnel_reflection(permittivity):
     return (index - 1) / (index + 1)
 
 
-def layers(zones):
+def layers(zones, end_z=None):
     """The lens between consecutive face z values: (z from, z to, the
-    zones that hold material there), from the first face to the last."""
-    faces = sorted({zone.feed_z for zone in zones} | {zone.aperture_z for zone in zones})
+    zones that hold material there), from the first face to the last, or
+    on through air to `end_z` if given."""
+    faces = {zone.feed_z for zone in zones} | {zone.aperture_z for zone in zones}
+    faces = sorted(faces | ({end_z} if end_z is not None else set()))
     return [(low, high, [i for i, zone in enumerate(zones)
                          if zone.feed_z <= low + 1e-9 and zone.aperture_z >= high - 1e-9])
             for low, high in zip(faces, faces[1:])]
@@ -252,9 +317,8 @@ def absorption(grid, settings, dz):
     """The absorbing ring's factor over a step dz: exp(-sigma dz), sigma
     rising as the square of the depth into the ring to a level that takes
     a wave crossing it at 45 degrees down by some 100 dB."""
-    start = grid.radius - settings.absorber
-    depth = numpy.clip((grid.r - start) / settings.absorber, 0, 1)
-    sigma = 3 * 11.5 / settings.absorber * depth ** 2
+    depth, width = grid.absorbing_ring(settings.absorber)
+    sigma = 3 * 11.5 / width * depth ** 2
     return numpy.exp(-sigma * dz)
 
 
@@ -263,15 +327,15 @@ def window(grid, settings):
     carries, across the absorbing ring from 1 at its inner edge to 0 at
     the grid's edge as cos^2: a field cut off sharply at the edge would
     send a ring wave from it, part of it in towards the axis."""
-    start = grid.radius - settings.absorber
-    depth = numpy.clip((grid.r - start) / settings.absorber, 0, 1)
+    depth, _ = grid.absorbing_ring(settings.absorber)
     return numpy.cos(0.5 * math.pi * depth) ** 2
 
 
-def march(grid, settings, feed, zones, permittivity, face_loss=False):
+def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None):
     """The field that the lens of `zones` adds to the feed's on the plane
-    of its last face, marched from the plane of its first; with
-    `face_loss`, sqrt(1 - r^2) at every face the field crosses.
+    of its last face (or of `end_z`, beyond it), marched from the plane of
+    its first; with `face_loss`, sqrt(1 - r^2) at every face the field
+    crosses.
 
     The march carries that scattered field alone and takes the feed's own
     field from its closed form at every plane: where a radius lies in air
@@ -298,16 +362,21 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
         return factor * scattered + (factor - 1) * feed.field(grid.r, z, grid.order)
 
     end = None
-    for low, high, held in layers(zones):
+    for low, high, held in layers(zones, end_z):
         end = high
-        material = numpy.clip(sum((shares[i] for i in held), numpy.zeros(grid.r.size)), 0, 1)
+        # Material in an absorbing edge fades with the feed's field there: a
+        # window of a larger lens cuts the lens at its edges, and the field
+        # cut there would scatter as from a rim.
+        material = taper * numpy.clip(sum((shares[i] for i in held), numpy.zeros(grid.r.size)),
+                                      0, 1)
         if face_loss:
             scattered = lose_at_faces(scattered, material, low)
         before = material
         steps = max(1, int(math.ceil((high - low) / settings.dz - 1e-9)))
         dz = (high - low) / steps
         carry = {n: propagator(grid, n, dz) for n in set(references.values())}
-        screen = {n: numpy.exp(-1j * K * (n - references[n]) * dz) for n in references}
+        screen = {n: numpy.exp(-1j * K * (n - references[n]) * dz) * grid.curvature(n, dz)
+                  for n in references}
         absorbing = absorption(grid, settings, dz)
         for step in range(steps):
             z = low + step * dz
@@ -324,29 +393,33 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False):
     return scattered
 
 
-def slab_factor(grid, zones, permittivity):
-    """Each radius's share of each zone's Fabry-Perot factor at normal
-    incidence over its single pass, (1 - r^2) / (1 - r^2 exp(-2j k n t));
-    1 beyond the zones."""
+def zone_slab_factors(zones, permittivity):
+    """Each zone's Fabry-Perot factor at normal incidence over its single
+    pass, (1 - r^2) / (1 - r^2 exp(-2j k n t))."""
     index = math.sqrt(permittivity)
     reflection2 = fresnel_reflection(permittivity) ** 2
+    return [(1 - reflection2) / (1 - reflection2 * cmath.exp(
+        -2j * K * index * (zone.aperture_z - zone.feed_z))) for zone in zones]
+
+
+def slab_factor(grid, zones, permittivity):
+    """Each radius's share of each zone's Fabry-Perot factor; 1 beyond the zones."""
     factor = numpy.ones(grid.r.size, dtype=complex)
-    for zone in zones:
-        thickness = zone.aperture_z - zone.feed_z
-        slab = (1 - reflection2) / (1 - reflection2 * cmath.exp(-2j * K * index * thickness))
+    for zone, slab in zip(zones, zone_slab_factors(zones, permittivity)):
         factor += grid.share(zone.inner, zone.outer) * (slab - 1)
     return factor
 
 
-def exit_fields(grid, settings, feed, zones, permittivity):
+def exit_fields(grid, settings, feed, zones, permittivity, end_z=None):
     """The scattered field of each variant of VARIANTS on the plane of the
-    last face, of the grid's order."""
-    last = max(zone.aperture_z for zone in zones)
-    plain = march(grid, settings, feed, zones, permittivity)
+    last face (or of `end_z`, beyond it), of the grid's order."""
+    last = max(zone.aperture_z for zone in zones) if end_z is None else end_z
+    plain = march(grid, settings, feed, zones, permittivity, end_z=end_z)
     # The slab factor on the total field behind each zone: c (E_s + E_feed) - E_feed.
     factor = slab_factor(grid, zones, permittivity)
     return {"march": plain,
-            "fresnel": march(grid, settings, feed, zones, permittivity, face_loss=True),
+            "fresnel": march(grid, settings, feed, zones, permittivity, face_loss=True,
+                             end_z=end_z),
             "slab": factor * plain + (factor - 1) * feed.field(grid.r, last, grid.order)}
 
 
@@ -387,19 +460,123 @@ def march_figures(zones, permittivity, feed, settings):
     last = max(zone.aperture_z for zone in zones)
     fields = {order: exit_fields(grid, settings, feed, zones, permittivity)
               for order, grid in grids.items()}
-    # Out to five times the beamwidth of a uniform aperture of the rim's radius.
-    rim = max(zone.outer for zone in zones)
-    theta = numpy.radians(numpy.linspace(0, min(89.0, 5 * 58.9 / (2 * rim)), 401))
+    theta = pattern_angles(zones)
     spectra = {order: grid.plane_wave_weights(K * numpy.sin(theta))
                for order, grid in grids.items()}
+    return variant_figures(feed, spectra, fields, last, theta)
+
+
+def forward_ratios(zones, permittivity, feed, settings):
+    """Each variant's forward far field over the feed's own, complex: the
+    order-0 march alone, 1 + jk exp(jkz) (the integral of E_lens - E_feed)
+    / (2 pi f(0)) on the plane z of the last face."""
+    grid = make_grid(zones, settings)
+    last = max(zone.aperture_z for zone in zones)
+    forward = grid.plane_wave_weights(numpy.zeros(1))[0]
+    return {variant: 1 + 1j * K / (2 * math.pi) * cmath.exp(1j * K * last) * (forward @ field)
+            for variant, field in exit_fields(grid, settings, feed, zones, permittivity).items()}
+
+
+def pattern_angles(zones):
+    """The angles of the patterns: out to five times the beamwidth of a
+    uniform aperture of the rim's radius."""
+    rim = max(zone.outer for zone in zones)
+    return numpy.radians(numpy.linspace(0, min(89.0, 5 * 58.9 / (2 * rim)), 401))
+
+
+def variant_figures(feed, spectra, fields, exit_z, theta):
+    """The figures of each variant from its scattered fields of order 0
+    and 2 on the plane exit_z (fields[order][variant]), `spectra` the
+    plane-wave weights of their radii at k sin(theta)."""
     figures = {}
     for variant in VARIANTS:
         e_plane, h_plane = patterns(feed, spectra, {order: fields[order][variant]
-                                                  for order in grids}, last, theta)
+                                                  for order in fields}, exit_z, theta)
         figures[variant] = {"gain": 10 * math.log10(feed.gain * abs(e_plane[0]) ** 2),
                             "E width": half_power_width(theta, e_plane),
                             "H width": half_power_width(theta, h_plane)}
     return figures
+
+
+# The windowed march's tiling of the radii: a disc about the axis, marched
+# on a Hankel grid reaching `buffer` beyond it and then the lens's own
+# absorbing ring (settings.absorber: the grazing waves that come back from
+# a narrower one reach the axis), whose field is kept out to `disc`; then
+# strips whose
+# field is kept over `width` each, each marched on a StripGrid reaching
+# `buffer` beyond its kept part on either side and then an absorbing edge
+# of `absorber`. The outermost window ends as the whole lens's grid does,
+# with settings.margin of air beyond the rim and then settings.absorber
+# of absorbing ring, and keeps its field out to its edge: the forward
+# integral needs the field that leaves the rim until the ring takes it.
+Windows = collections.namedtuple("Windows", "disc width buffer absorber")
+
+# One window: its kept radii, its grid's radii, and whether it is the outermost.
+Span = collections.namedtuple("Span", "kept_low kept_high low high outermost")
+
+
+def window_spans(zones, settings, windows):
+    """The windows of the lens of `zones`, the disc first (low 0)."""
+    outer = max(zone.outer for zone in zones) + settings.margin
+    edge = outer + settings.absorber
+    reach = windows.buffer + windows.absorber
+    if windows.disc - reach < 2.0:
+        raise ValueError("the first strip of %s starts within 2 wavelengths of the axis"
+                         % (windows,))
+    if outer <= windows.disc:
+        return [Span(0.0, edge, 0.0, edge, True)]
+    spans = [Span(0.0, windows.disc, 0.0, windows.disc + windows.buffer + settings.absorber,
+                  False)]
+    low = windows.disc
+    while low < outer - 1e-9:
+        high = low + windows.width
+        if high >= outer - 1e-9:
+            spans.append(Span(low, edge, low - reach, edge, True))
+        else:
+            spans.append(Span(low, high, low - reach, high + reach, False))
+        low = high
+    return spans
+
+
+def windowed_fields(zones, permittivity, feed, settings, windows, order):
+    """The scattered field of each variant on the plane of the lens's last
+    face, of azimuthal order `order`, marched window by window: each
+    window marches the zones that reach into its grid alone, from zero
+    (the lens scatters nothing before its first face) to that plane, and
+    keeps the radii of its kept part. Returns the kept radii, the area of
+    each one's ring within its window's kept part, and the fields."""
+    last = max(zone.aperture_z for zone in zones)
+    radii, areas, fields = [], [], collections.defaultdict(list)
+    for span in window_spans(zones, settings, windows):
+        if span.low == 0.0:
+            grid = HankelGrid(span.high, int(math.ceil(span.high / settings.dr)), order)
+        else:
+            grid = StripGrid(span.low, span.high, settings.dr, order, windows.absorber,
+                             span.outermost)
+        kept = (grid.r >= span.kept_low) & (grid.r < span.kept_high)
+        inner = numpy.clip(grid.ring_inner[kept], span.kept_low, span.kept_high)
+        outer = numpy.clip(grid.ring_outer[kept], span.kept_low, span.kept_high)
+        radii.append(grid.r[kept])
+        areas.append(math.pi * (outer ** 2 - inner ** 2))
+        near = [zone for zone in zones if zone.outer > grid.r[0] and zone.inner < grid.r[-1]]
+        exits = (exit_fields(grid, settings, feed, near, permittivity, end_z=last) if near else
+                 {variant: numpy.zeros(grid.r.size, dtype=complex) for variant in VARIANTS})
+        for variant in VARIANTS:
+            fields[variant].append(exits[variant][kept])
+    return (numpy.concatenate(radii), numpy.concatenate(areas),
+            {variant: numpy.concatenate(parts) for variant, parts in fields.items()})
+
+
+def windowed_figures(zones, permittivity, feed, settings, windows):
+    """march_figures's figures by the windowed march: the same march on
+    grids whose size grows as the lens's radius, not as its square."""
+    theta = pattern_angles(zones)
+    spectra, fields = {}, {}
+    for order in (0, 2):
+        radii, areas, fields[order] = windowed_fields(zones, permittivity, feed, settings,
+                                                      windows, order)
+        spectra[order] = areas * jv(order, numpy.outer(K * numpy.sin(theta), radii))
+    return variant_figures(feed, spectra, fields, max(zone.aperture_z for zone in zones), theta)
 
 
 class IsotropicFeed:
@@ -712,10 +889,7 @@ def compare_aperture_fields(arguments, settings):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--designer", required=True, help="the zonelens program")
-    parser.add_argument("--shape", required=True, help="the zonelens-shape program")
-    parser.add_argument("--work", required=True, help="a scratch folder for the designs")
+    parser = fullwave_runs.program_parser(__doc__, "a scratch folder for the designs")
     parser.add_argument("--lens", action="append", help="march this corpus lens alone "
                         "(again for more)")
     parser.add_argument("--jobs", type=int, default=4, help="processes (1 to 4, default 4)")
@@ -752,8 +926,8 @@ def main():
             parser.error("--lens %s is no corpus lens" % name)
     if arguments.aperture_fields:
         arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
-    for option in ("work", "designer", "shape", "csv"):
-        setattr(arguments, option, os.path.abspath(getattr(arguments, option)))
+    fullwave_runs.absolute_programs(arguments)
+    arguments.csv = os.path.abspath(arguments.csv)
     settings = Settings(arguments.dz, arguments.dr, arguments.margin, arguments.absorber,
                         arguments.scheme, arguments.reference)
     if arguments.check:
