@@ -104,7 +104,7 @@ class WaveMarch {
   // zones' slab factors on it.
   Field exit_field() const { return slab_corrected(march(), last_face()); }
 
-  // Of the march of order 0.
+  // The forward far field over the feed's own: of the march of order 0.
   std::complex<double> forward_ratio() const {
     return 1.0 + kJ * wavenumber_ * std::exp(kJ * wavenumber_ * last_face()) *
                      grid_.plane_integral(exit_field()) / (2.0 * std::numbers::pi * pattern_(0.0));

@@ -3,10 +3,9 @@
 // mean over azimuth) and of order 2 (the factor of cos 2 phi), carried
 // from the plane of the lens's first face to the plane of its last on the
 // radii of a discrete Hankel transform of its order, each radius by the
-// exact propagator
-// of the medium it lies in (a share of each where a zone's wall crosses
-// its ring), with the normal-incidence Fabry-Perot factor of each zone over
-// its single pass on the field behind it. The march carries the field that
+// exact propagator of the medium it lies in (a share of each where a
+// zone's wall crosses its ring), with the normal-incidence Fabry-Perot
+// factor of each zone over its single pass on the field behind it. The march carries the field that
 // the lens scatters, the feed's own field taken in closed form at every
 // plane; an absorbing ring beyond the lens rim takes what leaves the grid.
 // The faces reflect nothing back towards the feed. The scattered field of
