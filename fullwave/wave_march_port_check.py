@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """The C++ wave march (optics/wave_march) against its Python prototype
-(wave_march.py) on some corpus lenses: the forward gain of the "slab"
-variant for both step rules and both feeds, the dipole by its far field
-alone in both (the C++ feed has no near-field terms), and beside it the
-prototype's gain with the dipole's near-field terms, as wave_march.csv
-has it.
+(wave_march.py) on some corpus lenses: the forward gain and the E- and
+H-plane -3 dB widths of the "slab" variant for both step rules and both
+feeds, the dipole by its far field alone in both (the C++ feed has no
+near-field terms), and beside it the prototype's gain with the dipole's
+near-field terms, as wave_march.csv has it. The C++ widths are those of
+the far field of the march's aperture of both orders
+(optics/far_field.h's FarField, optics/performance.h's plane_figures).
 
     wave_march_port_check.py --designer ZONELENS --shape ZONELENS-SHAPE
                              --gain WAVE_MARCH_GAIN --work DIR [--lens NAME ...]
 
 Prints each case and ends with status 1 when a case's two marches differ
-by more than 0.02 dB.
+by more than 0.02 dB in gain or 0.01 degrees in either width.
 """
 
 import argparse
@@ -33,6 +35,7 @@ import wave_march  # noqa: E402
 # radius 12.
 LENSES = wave_march.CONVERGENCE_LENSES + ("e2.1-r12-fd0.75-p8-s0.5-t0.5",)
 AGREEMENT_DB = 0.02
+WIDTH_AGREEMENT_DEG = 0.01
 
 
 class FarFieldDipoleFeed:
@@ -50,18 +53,24 @@ class FarFieldDipoleFeed:
         return spherical * (-0.5 * sin2 if order == 2 else 1 - 0.5 * sin2)
 
 
-def prototype_gain(zones, permittivity, feed, settings):
-    """The prototype's slab gain (dBi)."""
-    return wave_march.march_figures(zones, permittivity, feed, settings)["slab"]["gain"]
+FIGURES = ("gain", "E width", "H width")
 
 
-def cpp_gain(program, zones_rows, permittivity, feed_gain, table=None):
-    """The C++ march's slab gain (dBi) for the feed of forward gain
-    `feed_gain`: the dipole, or the feed of `table`."""
+def prototype_figures(zones, permittivity, feed, settings):
+    """The prototype's slab gain (dBi) and widths (degrees), in the order
+    of FIGURES."""
+    figures = wave_march.march_figures(zones, permittivity, feed, settings)["slab"]
+    return numpy.array([figures[name] for name in FIGURES])
+
+
+def cpp_figures(program, zones_rows, permittivity, feed_gain, table=None):
+    """The C++ march's slab gain (dBi) and widths (degrees) for the feed of
+    forward gain `feed_gain`: the dipole, or the feed of `table`."""
     rows = "".join("%.9g %.9g %.9g\n" % row for row in zones_rows)
-    arguments = [program, "%.9g" % permittivity] + ([table] if table else [])
+    arguments = [program, "--widths", "%.9g" % permittivity] + ([table] if table else [])
     output = subprocess.run(arguments, input=rows, text=True, capture_output=True, check=True)
-    return 10 * math.log10(feed_gain) + float(output.stdout.split()[0])
+    values = [float(value) for value in output.stdout.split()]
+    return numpy.array([10 * math.log10(feed_gain) + values[0], values[3], values[4]])
 
 
 def main():
@@ -77,9 +86,10 @@ def main():
     work = arguments.work
     lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
     settings = wave_march.DEFAULT_SETTINGS
-    worst = 0.0
-    print("%-32s %-8s %-7s %9s %9s %9s %9s" % ("lens", "rule", "feed", "prototype", "C++",
-                                               "C++ - p", "near - far"))
+    worst = numpy.zeros(len(FIGURES))
+    print("%-32s %-8s %-7s %9s %9s %9s %9s  %-17s %-17s" % (
+        "lens", "rule", "feed", "prototype", "C++", "C++ - p", "near - far",
+        "E width p / C++", "H width p / C++"))
     for name in arguments.lens or LENSES:
         lens = lenses[name]
         directory = os.path.join(work, name)
@@ -91,28 +101,30 @@ def main():
             zones = wave_march.zones_of(rows)
             for feed_name in corpus.FEEDS:
                 if feed_name == "dipole":
-                    prototype = prototype_gain(zones, lens.permittivity, FarFieldDipoleFeed,
-                                               settings)
-                    near = prototype_gain(zones, lens.permittivity, wave_march.DipoleFeed,
-                                          settings)
-                    ported = cpp_gain(arguments.gain, rows, lens.permittivity,
-                                      wave_march.DIPOLE_GAIN)
-                    near_text = "%+9.3f" % (near - prototype)
+                    prototype = prototype_figures(zones, lens.permittivity, FarFieldDipoleFeed,
+                                                  settings)
+                    near = prototype_figures(zones, lens.permittivity, wave_march.DipoleFeed,
+                                             settings)[0]
+                    ported = cpp_figures(arguments.gain, rows, lens.permittivity,
+                                         wave_march.DIPOLE_GAIN)
+                    near_text = "%+9.3f" % (near - prototype[0])
                 else:
                     tables = [corpus.feed_table_path(corpus.RESULTS, name, rule, offset)
                               for offset in corpus.GRID_OFFSETS]
                     feeds = [wave_march.TableFeed(table) for table in tables]
-                    prototype = numpy.mean([prototype_gain(zones, lens.permittivity, feed,
-                                                           settings) for feed in feeds])
-                    ported = numpy.mean([cpp_gain(arguments.gain, rows, lens.permittivity,
-                                                  feed.gain, table)
-                                         for feed, table in zip(feeds, tables)])
+                    prototype = numpy.mean([prototype_figures(zones, lens.permittivity, feed,
+                                                              settings) for feed in feeds], axis=0)
+                    ported = numpy.mean([cpp_figures(arguments.gain, rows, lens.permittivity,
+                                                     feed.gain, table)
+                                         for feed, table in zip(feeds, tables)], axis=0)
                     near_text = "%9s" % "-"
-                worst = max(worst, abs(ported - prototype))
-                print("%-32s %-8s %-7s %9.3f %9.3f %+9.4f %s" % (
-                    name, rule, feed_name, prototype, ported, ported - prototype, near_text))
-    print("largest difference %.4f dB (at most %.2f dB)" % (worst, AGREEMENT_DB))
-    return 0 if worst <= AGREEMENT_DB else 1
+                worst = numpy.maximum(worst, numpy.abs(ported - prototype))
+                print("%-32s %-8s %-7s %9.3f %9.3f %+9.4f %s  %7.3f / %7.3f %7.3f / %7.3f" % (
+                    name, rule, feed_name, prototype[0], ported[0], ported[0] - prototype[0],
+                    near_text, prototype[1], ported[1], prototype[2], ported[2]))
+    print("largest difference %.4f dB (at most %.2f dB), widths %.4f and %.4f degrees "
+          "(at most %.2f)" % (worst[0], AGREEMENT_DB, worst[1], worst[2], WIDTH_AGREEMENT_DEG))
+    return 0 if worst[0] <= AGREEMENT_DB and max(worst[1:]) <= WIDTH_AGREEMENT_DEG else 1
 
 
 if __name__ == "__main__":

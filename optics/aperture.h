@@ -98,7 +98,12 @@ struct RayBookkeeping {
 struct Aperture : RayBookkeeping {
   std::vector<ApertureSample> samples;
   std::vector<ApertureSample> incident;  // spill_amplitude's field over the rays that meet the lens
-  double transmitted_power = 0.0;        // the part of face_power that crosses both faces
+  // The samples are the x component of the tangential field on the plane,
+  // of no Huygens factor and leaving along the axis: the far field takes
+  // them as they are in the E plane and times cos theta in the H plane,
+  // and not at all behind the plane, in place of each sample's obliquity.
+  bool tangential_field = false;
+  double transmitted_power = 0.0;  // the part of face_power that crosses both faces
   // The part of face_power that would cross both faces were the material
   // lossless: transmitted_power itself for a lossless material.
   double lossless_transmitted_power = 0.0;

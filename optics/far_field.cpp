@@ -36,12 +36,35 @@ void plane_sums(const std::vector<ApertureSample>& samples, double k_sin, double
   h = sum0 + sum2;
 }
 
+// The E- and H-plane sums of the tangential field `samples` toward
+// `theta`: the E plane's E_theta takes the J0 and J2 integrals as they
+// are, the H plane's -E_phi takes them times cos theta; nothing behind the
+// plane.
+void tangential_sums(const std::vector<ApertureSample>& samples, double k_sin, double cos_theta,
+                     std::complex<double>& e, std::complex<double>& h) {
+  std::complex<double> sum0 = 0.0;
+  std::complex<double> sum2 = 0.0;
+  if (cos_theta > 0.0) {
+    for (const ApertureSample& sample : samples) {
+      const BesselPair j = bessel_j0_j2(k_sin * sample.radius);
+      sum0 += sample.c0 * j.j0;
+      sum2 += sample.c2 * j.j2;
+    }
+  }
+  e = sum0 - sum2;
+  h = cos_theta * (sum0 + sum2);
+}
+
 }  // namespace
 
 void FarField::amplitudes(double theta, std::complex<double>& e, std::complex<double>& h) const {
   const double sin_t = std::sin(theta);
   const double cos_t = std::cos(theta);
-  plane_sums(aperture_.samples, k_ * sin_t, cos_t, e, h);
+  if (aperture_.tangential_field) {
+    tangential_sums(aperture_.samples, k_ * sin_t, cos_t, e, h);
+  } else {
+    plane_sums(aperture_.samples, k_ * sin_t, cos_t, e, h);
+  }
   if (spill_ != nullptr) {
     std::complex<double> incident_e;
     std::complex<double> incident_h;

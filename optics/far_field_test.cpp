@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -107,6 +108,39 @@ TEST(FarFieldTest, TheFeedOutsideTheLensGivesItsEdgeWaveOnTheAxis) {
         std::polar(1.0, -kz * (rim - 1.0)) * (f(rim) + slope(rim) / jkz) - slope(1.0) / jkz;
     EXPECT_LT(std::abs(field.amplitude(Plane::kE, 0.0) - edge), 2e-4) << feed_distance;
     EXPECT_LT(std::abs(field.amplitude(Plane::kH, 0.0) - edge), 2e-4) << feed_distance;
+  }
+}
+
+TEST(FarFieldTest, ATangentialFieldRadiatesByPlane) {
+  // Two samples leaving along the axis, one of each order: as the
+  // tangential field, jk e^{jkz cos} times c0 J0 - c2 J2 in the E plane
+  // and cos theta times c0 J0 + c2 J2 in the H plane, nothing behind the
+  // plane; otherwise each times the Huygens obliquity (1 + cos theta) / 2.
+  constexpr double kWavelength = 0.8;
+  const double k = 2.0 * kPi / kWavelength;
+  Aperture aperture;
+  aperture.plane_z = 3.0;
+  aperture.samples = {{1.7, {0.4, -0.3}, 0.0, 1.0, 0.5}, {2.9, 0.0, {-0.2, 0.6}, 1.0, 0.5}};
+  for (const bool tangential : {true, false}) {
+    aperture.tangential_field = tangential;
+    const FarField field(aperture, kWavelength, 1.0, nullptr);
+    for (const double degrees : {0.0, 7.0, 35.0, 89.0, 91.0, 150.0}) {
+      const double theta = degrees * kDegree;
+      const double u = k * std::sin(theta);
+      const std::complex<double> round =
+          aperture.samples[0].c0 * std::cyl_bessel_j(0.0, u * aperture.samples[0].radius);
+      const std::complex<double> second =
+          aperture.samples[1].c2 * std::cyl_bessel_j(2.0, u * aperture.samples[1].radius);
+      const std::complex<double> factor =
+          std::complex<double>(0.0, k) * std::polar(1.0, k * aperture.plane_z * std::cos(theta));
+      const double huygens = 0.5 * (1.0 + std::cos(theta));
+      const double e_weight = tangential ? (degrees < 90.0 ? 1.0 : 0.0) : huygens;
+      const double h_weight = tangential ? std::max(0.0, std::cos(theta)) : huygens;
+      const std::complex<double> e = factor * e_weight * (round - second);
+      const std::complex<double> h = factor * h_weight * (round + second);
+      EXPECT_LT(std::abs(field.amplitude(Plane::kE, theta) - e), 1e-12) << tangential << degrees;
+      EXPECT_LT(std::abs(field.amplitude(Plane::kH, theta) - h), 1e-12) << tangential << degrees;
+    }
   }
 }
 

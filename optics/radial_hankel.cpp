@@ -10,16 +10,26 @@ namespace zonelens::optics {
 namespace {
 
 // Newton's steps from McMahon's start: the start is within 1e-4 of the
-// zero for the first and closer for the rest, so that three steps reach
-// the precision of J0 itself; the rest guard against a slower first zero.
+// zero of J0 and 0.015 of that of J2 for the first and closer for the
+// rest, so that three to five steps reach the precision of J itself; the
+// rest guard against a slower first zero.
 constexpr int kNewtonSteps = 8;
 
-// McMahon's asymptotic zero of J0 number `s` (from 1): beta + 1/(8 beta) -
-// 124/(3 (8 beta)^3), beta = (s - 1/4) pi.
-double mcmahon_zero(std::size_t s) {
-  const double beta = (static_cast<double>(s) - 0.25) * std::numbers::pi;
+// McMahon's asymptotic zero of J_p number `s` (from 1): beta - (mu - 1) /
+// (8 beta) - 4 (mu - 1) (7 mu - 31) / (3 (8 beta)^3), beta = (s + p/2 -
+// 1/4) pi, mu = 4 p^2.
+double mcmahon_zero(int order, std::size_t s) {
+  const double beta = (static_cast<double>(s) + 0.5 * order - 0.25) * std::numbers::pi;
+  const double mu = 4.0 * order * order;
   const double eight_beta = 8.0 * beta;
-  return beta + 1.0 / eight_beta - 124.0 / (3.0 * eight_beta * eight_beta * eight_beta);
+  return beta - (mu - 1.0) / eight_beta -
+         4.0 * (mu - 1.0) * (7.0 * mu - 31.0) / (3.0 * eight_beta * eight_beta * eight_beta);
+}
+
+// J_order (0 or 2) at `x` >= 0.
+double bessel_j(int order, double x) {
+  const BesselPair pair = bessel_j0_j2(x);
+  return order == 0 ? pair.j0 : pair.j2;
 }
 
 }  // namespace
@@ -29,13 +39,15 @@ double bessel_j1(double x) {
   return 0.5 * x * (pair.j0 + pair.j2);
 }
 
-std::vector<double> bessel_j0_zeros(std::size_t count) {
+std::vector<double> bessel_zeros(int order, std::size_t count) {
   std::vector<double> zeros(count);
   for (std::size_t s = 0; s < count; ++s) {
-    double x = mcmahon_zero(s + 1);
+    double x = mcmahon_zero(order, s + 1);
     for (int step = 0; step < kNewtonSteps; ++step) {
-      // J0' = -J1.
-      const double change = bessel_j0_j2(x).j0 / bessel_j1(x);
+      // J0' = -J1 and J2' = J1 - 2 J2 / x.
+      const double j = bessel_j(order, x);
+      const double slope = order == 0 ? -bessel_j1(x) : bessel_j1(x) - 2.0 * j / x;
+      const double change = -j / slope;
       x += change;
       if (std::fabs(change) <= 1e-16 * x) break;
     }
@@ -44,27 +56,30 @@ std::vector<double> bessel_j0_zeros(std::size_t count) {
   return zeros;
 }
 
-RadialHankelGrid::RadialHankelGrid(double radius, std::size_t count)
+RadialHankelGrid::RadialHankelGrid(double radius, std::size_t count, int order)
     : radius_(radius),
+      order_(order),
       radii_(count),
       frequencies_(count),
       matrix_(count * count),
-      j1_size_(count),
+      next_size_(count),
       weights_(count),
       ring_inner_(count),
       ring_outer_(count) {
-  const std::vector<double> zeros = bessel_j0_zeros(count + 1);
+  const std::vector<double> zeros = bessel_zeros(order, count + 1);
   const double last = zeros[count];
   for (std::size_t n = 0; n < count; ++n) {
     radii_[n] = zeros[n] * radius / last;
     frequencies_[n] = zeros[n] / radius;
-    j1_size_[n] = std::fabs(bessel_j1(zeros[n]));
-    weights_[n] = 2.0 * radius * radius / (last * last * j1_size_[n] * j1_size_[n]);
+    // |J_{p+1}(j_n)| is |J1(j_n)| for both orders: at a zero of J2,
+    // J3 = 4 J2 / x - J1 = -J1.
+    next_size_[n] = std::fabs(bessel_j1(zeros[n]));
+    weights_[n] = 2.0 * radius * radius / (last * last * next_size_[n] * next_size_[n]);
   }
   for (std::size_t n = 0; n < count; ++n) {
     for (std::size_t m = n; m < count; ++m) {
-      const double element =
-          2.0 * bessel_j0_j2(zeros[n] * zeros[m] / last).j0 / (j1_size_[n] * j1_size_[m] * last);
+      const double element = 2.0 * bessel_j(order, zeros[n] * zeros[m] / last) /
+                             (next_size_[n] * next_size_[m] * last);
       matrix_[n * count + m] = element;
       matrix_[m * count + n] = element;
     }
@@ -109,8 +124,8 @@ void RadialHankelGrid::to_spectra(std::span<const std::complex<double>> first,
   const std::span<std::complex<double>> first_scaled(scaled.data(), size());
   const std::span<std::complex<double>> second_scaled(scaled.data() + size(), size());
   for (std::size_t n = 0; n < size(); ++n) {
-    first_scaled[n] = first[n] / j1_size_[n];
-    second_scaled[n] = second[n] / j1_size_[n];
+    first_scaled[n] = first[n] / next_size_[n];
+    second_scaled[n] = second[n] / next_size_[n];
   }
   multiply(first_scaled, second_scaled, first_spectrum, second_spectrum);
 }
@@ -121,8 +136,8 @@ void RadialHankelGrid::to_fields(std::span<const std::complex<double>> first_spe
                                  std::span<std::complex<double>> second) const {
   multiply(first_spectrum, second_spectrum, first, second);
   for (std::size_t n = 0; n < size(); ++n) {
-    first[n] *= j1_size_[n];
-    second[n] *= j1_size_[n];
+    first[n] *= next_size_[n];
+    second[n] *= next_size_[n];
   }
 }
 

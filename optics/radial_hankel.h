@@ -1,10 +1,11 @@
-// The discrete order-0 Hankel transform on a disc of radius R sampled at N
-// radii, on which the wave march carries a field of revolution from plane
-// to plane: the radii r_n = j_n R / j_{N+1} and the spatial frequencies
-// j_m / R (j_n the zeros of J0), with a symmetric transform matrix that is
-// its own inverse to the precision of the zeros, the quadrature weights of
-// the integral of f r dr over the disc, and each radius's ring for the
-// share of it that a zone covers.
+// The discrete Hankel transform of order p (0 or 2) on a disc of radius R
+// sampled at N radii, on which the wave march carries a field's part of
+// azimuthal order p, f(r) cos(p phi), from plane to plane: the radii
+// r_n = j_n R / j_{N+1} and the spatial frequencies j_m / R (j_n the zeros
+// of J_p), with a symmetric transform matrix that is its own inverse to the
+// precision of the zeros, the quadrature weights of the integral of f r dr
+// over the disc, and each radius's ring for the share of it that a zone
+// covers.
 #ifndef ZONELENS_OPTICS_RADIAL_HANKEL_H_
 #define ZONELENS_OPTICS_RADIAL_HANKEL_H_
 
@@ -15,18 +16,21 @@
 
 namespace zonelens::optics {
 
-// The first `count` positive zeros of J0, in increasing order.
-std::vector<double> bessel_j0_zeros(std::size_t count);
+// The first `count` positive zeros of J_order (order 0 or 2), in
+// increasing order.
+std::vector<double> bessel_zeros(int order, std::size_t count);
 
 // J1 at `x` >= 0, from optics/bessel.h's J0 and J2.
 double bessel_j1(double x);
 
 class RadialHankelGrid {
  public:
-  // The grid of `count` >= 1 radii on [0, `radius`].
-  RadialHankelGrid(double radius, std::size_t count);
+  // The grid of `count` >= 1 radii on [0, `radius`] for fields of
+  // azimuthal `order` (0 or 2).
+  RadialHankelGrid(double radius, std::size_t count, int order = 0);
 
   std::size_t size() const { return radii_.size(); }
+  int order() const { return order_; }
   double radius() const { return radius_; }
   // The sample radii, increasing, all below radius().
   const std::vector<double>& radii() const { return radii_; }
@@ -34,7 +38,7 @@ class RadialHankelGrid {
   const std::vector<double>& frequencies() const { return frequencies_; }
 
   // The spectra of two fields at once (one pass through the matrix): each
-  // output is the transform of the field scaled by 1/|J1(j_n)|.
+  // output is the transform of the field scaled by 1/|J_{p+1}(j_n)|.
   void to_spectra(std::span<const std::complex<double>> first,
                   std::span<const std::complex<double>> second,
                   std::span<std::complex<double>> first_spectrum,
@@ -45,12 +49,12 @@ class RadialHankelGrid {
                  std::span<std::complex<double>> first,
                  std::span<std::complex<double>> second) const;
 
-  // The transform matrix's element (n, m): 2 J0(j_n j_m / j_{N+1}) /
-  // (|J1(j_n)| |J1(j_m)| j_{N+1}).
+  // The transform matrix's element (n, m): 2 J_p(j_n j_m / j_{N+1}) /
+  // (|J_{p+1}(j_n)| |J_{p+1}(j_m)| j_{N+1}).
   double matrix(std::size_t n, std::size_t m) const { return matrix_[n * size() + m]; }
 
   // The integral of f r dr over [0, radius()] as the sum of these weights
-  // times the field at the radii: 2 R^2 / (j_{N+1}^2 J1(j_n)^2).
+  // times the field at the radii: 2 R^2 / (j_{N+1}^2 J_{p+1}(j_n)^2).
   const std::vector<double>& weights() const { return weights_; }
 
   // The integral of `field` over the disc, 2 pi times the weighted sum.
@@ -69,10 +73,11 @@ class RadialHankelGrid {
                 std::span<std::complex<double>> a_out, std::span<std::complex<double>> b_out) const;
 
   double radius_;
+  int order_;
   std::vector<double> radii_;
   std::vector<double> frequencies_;
-  std::vector<double> matrix_;   // size() x size(), row by row
-  std::vector<double> j1_size_;  // |J1(j_n)|
+  std::vector<double> matrix_;     // size() x size(), row by row
+  std::vector<double> next_size_;  // |J_{p+1}(j_n)|
   std::vector<double> weights_;
   std::vector<double> ring_inner_;
   std::vector<double> ring_outer_;

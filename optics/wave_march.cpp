@@ -75,7 +75,9 @@ std::vector<Layer> layers_of(const std::vector<Zone>& zones, double tolerance) {
 // The march's whole working: the grid, the medium and the feed.
 class WaveMarch {
  public:
-  WaveMarch(const ZonedLens& lens, const RoundPattern& pattern, double wavelength,
+  // The march of the part of the feed's field of azimuthal `order` (0 or
+  // 2), whose pattern is `pattern`.
+  WaveMarch(const ZonedLens& lens, const RoundPattern& pattern, int order, double wavelength,
             const MarchSettings& settings)
       : zones_(zones_of(lens)),
         pattern_(pattern),
@@ -83,30 +85,43 @@ class WaveMarch {
         index_(std::sqrt(Complex(lens.permittivity, -lens.permittivity * lens.loss_tangent))),
         dz_(settings.dz * wavelength),
         absorber_(settings.absorber * wavelength),
-        grid_(grid_of(settings, wavelength)),
+        grid_(grid_of(settings, wavelength, order)),
         tolerance_(kFaceTolerance * wavelength) {}
 
-  std::complex<double> forward_ratio() const {
+  const RadialHankelGrid& grid() const { return grid_; }
+
+  // The z of the plane of the lens's last face.
+  double last_face() const {
     double last = zones_.front().aperture_z;
     for (const Zone& zone : zones_) last = std::max(last, zone.aperture_z);
-    const Field scattered = slab_corrected(march(), last);
-    return 1.0 + kJ * wavenumber_ * std::exp(kJ * wavenumber_ * last) *
-                     grid_.plane_integral(scattered) / (2.0 * std::numbers::pi * pattern_(0.0));
+    return last;
+  }
+
+  // The field that the lens scatters on the plane of its last face, the
+  // zones' slab factors on it.
+  Field exit_field() const { return slab_corrected(march(), last_face()); }
+
+  // The forward far field over the feed's own: of the march of order 0.
+  std::complex<double> forward_ratio() const {
+    return 1.0 + kJ * wavenumber_ * std::exp(kJ * wavenumber_ * last_face()) *
+                     grid_.plane_integral(exit_field()) / (2.0 * std::numbers::pi * pattern_(0.0));
   }
 
  private:
-  // The grid out past the rim, the margin and the absorbing ring, its
-  // radii j_n dr / pi whatever its count: the radii fall on the lens's
-  // walls the same way for every ring width (a grid scaled to end just
-  // past the ring would shift them, and the gain with them by up to 0.2 dB
-  // at dr 1/8 for a shift of a fraction of dr).
-  RadialHankelGrid grid_of(const MarchSettings& settings, double wavelength) const {
+  // The grid of `order` out past the rim, the margin and the absorbing
+  // ring, its radii j_n dr / pi (j_n the zeros of J_order) whatever its
+  // count: the radii fall on the lens's walls the same way for every ring
+  // width (a grid scaled to end just past the ring would shift them, and
+  // the gain with them by up to 0.2 dB at dr 1/8 for a shift of a
+  // fraction of dr).
+  RadialHankelGrid grid_of(const MarchSettings& settings, double wavelength, int order) const {
     double rim = 0.0;
     for (const Zone& zone : zones_) rim = std::max(rim, zone.outer);
     const double dr = settings.dr * wavelength;
     const double reach = rim + (settings.margin + settings.absorber) * wavelength;
     const auto count = static_cast<std::size_t>(std::ceil(reach / dr));
-    return RadialHankelGrid(bessel_j0_zeros(count + 1).back() * dr / std::numbers::pi, count);
+    return RadialHankelGrid(bessel_zeros(order, count + 1).back() * dr / std::numbers::pi, count,
+                            order);
   }
 
   // The feed's own field at the grid's radii on the plane `z`.
@@ -233,18 +248,48 @@ class WaveMarch {
   double tolerance_;
 };
 
-}  // namespace
-
-RoundPattern round_pattern(const Feed& feed) {
-  return [feed](double theta) {
+// The part of `feed`'s pattern of order 0 (`h_sign` 1) or 2 (`h_sign` -1):
+// (a_E cos theta + h_sign a_H) / 2.
+RoundPattern azimuthal_pattern(const Feed& feed, double h_sign) {
+  return [feed, h_sign](double theta) {
     return 0.5 * (feed_amplitude(feed, Plane::kE, theta) * std::cos(theta) +
-                  feed_amplitude(feed, Plane::kH, theta));
+                  h_sign * feed_amplitude(feed, Plane::kH, theta));
   };
 }
 
+}  // namespace
+
+RoundPattern round_pattern(const Feed& feed) { return azimuthal_pattern(feed, 1.0); }
+
+RoundPattern second_order_pattern(const Feed& feed) { return azimuthal_pattern(feed, -1.0); }
+
 std::complex<double> forward_ratio(const ZonedLens& lens, const RoundPattern& pattern,
                                    double wavelength, const MarchSettings& settings) {
-  return WaveMarch(lens, pattern, wavelength, settings).forward_ratio();
+  return WaveMarch(lens, pattern, 0, wavelength, settings).forward_ratio();
+}
+
+Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
+                        const MarchSettings& settings) {
+  Aperture aperture;
+  const double rim = lens.zones.back().radius;
+  aperture.area = std::numbers::pi * rim * rim;
+  aperture.rim_angle = rim_angle(lens);
+  aperture.intercepted_power = feed_power(feed, 0.0, aperture.rim_angle);
+  aperture.tangential_field = true;
+  for (const int order : {0, 2}) {
+    const RoundPattern pattern = order == 0 ? round_pattern(feed) : second_order_pattern(feed);
+    const WaveMarch march(lens, pattern, order, wavelength, settings);
+    aperture.plane_z = march.last_face();
+    const RadialHankelGrid& grid = march.grid();
+    const Field field = march.exit_field();
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+      const Complex weighted = grid.weights()[n] * field[n];
+      aperture.samples.push_back({grid.radii()[n], order == 0 ? weighted : 0.0,
+                                  order == 2 ? weighted : 0.0, 1.0,
+                                  2.0 * std::numbers::pi * grid.weights()[n]});
+    }
+  }
+  return aperture;
 }
 
 }  // namespace zonelens::optics

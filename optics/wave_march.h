@@ -1,33 +1,42 @@
-// The forward far field of a lens and its feed by a wave march through the
-// lens's stepped layer: the feed's field of revolution carried from the
-// plane of the lens's first face to the plane of its last on the radii of
-// a discrete order-0 Hankel transform, each radius by the exact propagator
-// of the medium it lies in (a share of each where a zone's wall crosses
-// its ring), with the normal-incidence Fabry-Perot factor of each zone over
-// its single pass on the field behind it. The march carries the field that
+// The far field of a lens and its feed by a wave march through the lens's
+// stepped layer: each azimuthal part of the feed's field, of order 0 (its
+// mean over azimuth) and of order 2 (the factor of cos 2 phi), carried
+// from the plane of the lens's first face to the plane of its last on the
+// radii of a discrete Hankel transform of its order, each radius by the
+// exact propagator of the medium it lies in (a share of each where a
+// zone's wall crosses its ring), with the normal-incidence Fabry-Perot
+// factor of each zone over its single pass on the field behind it. The march carries the field that
 // the lens scatters, the feed's own field taken in closed form at every
 // plane; an absorbing ring beyond the lens rim takes what leaves the grid.
-// The faces reflect nothing back towards the feed.
+// The faces reflect nothing back towards the feed. The scattered field of
+// both orders on the last plane is an aperture that the far field
+// (optics/far_field.h) radiates beside the feed's own whole pattern.
 #ifndef ZONELENS_OPTICS_WAVE_MARCH_H_
 #define ZONELENS_OPTICS_WAVE_MARCH_H_
 
 #include <complex>
 #include <functional>
 
+#include "optics/aperture.h"
 #include "optics/feed.h"
 #include "optics/zoned_lens.h"
 
 namespace zonelens::optics {
 
-// The azimuthal mean of the feed's co-polar far field at `theta`
-// (radians off the axis): on a plane in front of the feed the field is
-// round_pattern(theta) e^{-jkR}/R at the distance R from the feed point.
+// One azimuthal part of the x component of the co-polar far field of a
+// feed polarised along x at `theta` (radians off the axis): on a plane in
+// front of the feed that part is pattern(theta) e^{-jkR}/R at the distance
+// R from the feed point.
 using RoundPattern = std::function<std::complex<double>(double theta)>;
 
-// The round pattern of `feed`: (a_E(theta) cos(theta) + a_H(theta)) / 2 in
-// the units of feed_amplitude, the mean over azimuth of the x component
-// of the field of a feed polarised along x.
+// The round pattern of `feed`, the part of order 0 (the mean over
+// azimuth): (a_E(theta) cos(theta) + a_H(theta)) / 2 in the units of
+// feed_amplitude.
 RoundPattern round_pattern(const Feed& feed);
+
+// The part of order 2 of `feed`, the factor of cos 2 phi:
+// (a_E(theta) cos(theta) - a_H(theta)) / 2.
+RoundPattern second_order_pattern(const Feed& feed);
 
 // How finely the march samples the lens, in wavelengths.
 struct MarchSettings {
@@ -42,6 +51,18 @@ struct MarchSettings {
 // feed whose round pattern is `pattern`, non-zero on the axis.
 std::complex<double> forward_ratio(const ZonedLens& lens, const RoundPattern& pattern,
                                    double wavelength, const MarchSettings& settings = {});
+
+// The aperture of `lens` fed by `feed` at `wavelength` as the march gives
+// it: on the plane of the lens's last face, the scattered field of order 0
+// (c0) on the radii of its grid and of order 2 (c2) on the radii of its
+// own, each sample with its radius's weight and its area on its grid:
+// the tangential field, which the far field radiates as such. It has no `incident` samples and no
+// stand-in, so that a FarField of it with the feed as its `spill` is the feed's whole pattern plus
+// the radiation of the scattered field; the rim angle and the intercepted power are the feed's cone
+// to the lens's rim. The rest of the ray bookkeeping (face_power, transmitted_power and
+// lossless_transmitted_power) the march does not have: it is left 0.
+Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
+                        const MarchSettings& settings = {});
 
 }  // namespace zonelens::optics
 

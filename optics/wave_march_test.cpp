@@ -6,6 +6,8 @@
 #include <complex>
 #include <numbers>
 
+#include "optics/aperture.h"
+#include "optics/far_field.h"
 #include "optics/feed.h"
 #include "optics/lens_fixtures.h"
 #include "optics/zoned_lens.h"
@@ -31,13 +33,15 @@ Feed dipole_feed() {
   return feed;
 }
 
-Feed cosine_feed(double q) {
+Feed cosine_feed(double q_e, double q_h) {
   Feed feed;
   feed.kind = Feed::Kind::kCosine;
-  feed.q_e = q;
-  feed.q_h = q;
+  feed.q_e = q_e;
+  feed.q_h = q_h;
   return feed;
 }
+
+Feed cosine_feed(double q) { return cosine_feed(q, q); }
 
 // A flat disc of `radius` and `thickness` whose feed-side face is at `z`.
 ZonedLens flat_disc(double radius, double z, double thickness, double permittivity,
@@ -68,6 +72,22 @@ TEST(RoundPatternTest, MeanOfTheTwoPlanes) {
     EXPECT_NEAR(std::abs(dipole(theta) - 0.5 * (c * c + 1.0)), 0.0, 1e-15) << theta;
     EXPECT_NEAR(std::abs(cosine(theta) - 0.5 * (std::pow(c, 4) + std::pow(c, 3))), 0.0, 1e-15)
         << theta;
+  }
+}
+
+TEST(RoundPatternTest, SecondOrderIsHalfTheDifference) {
+  // The dipole: (cos^2 - 1) / 2 = -sin^2 / 2; a cos^q feed: (cos^(q+1) -
+  // cos^q) / 2; nothing of a feed whose E plane is its H plane over cos.
+  const RoundPattern dipole = second_order_pattern(dipole_feed());
+  const RoundPattern cosine = second_order_pattern(cosine_feed(3.0));
+  const RoundPattern balanced = second_order_pattern(cosine_feed(2.0, 3.0));
+  for (const double theta : {0.0, 0.3, kPi / 3.0, 1.2, kPi / 2.0}) {
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    EXPECT_NEAR(std::abs(dipole(theta) + 0.5 * s * s), 0.0, 1e-15) << theta;
+    EXPECT_NEAR(std::abs(cosine(theta) - 0.5 * (std::pow(c, 4) - std::pow(c, 3))), 0.0, 1e-15)
+        << theta;
+    EXPECT_NEAR(std::abs(balanced(theta)), 0.0, 1e-15) << theta;
   }
 }
 
@@ -221,6 +241,108 @@ TEST(WaveMarchTest, ConvergesInTheStep) {
   EXPECT_LT(std::fabs(quarter - half), 0.5 * std::fabs(half - base));
   // The lens focuses: some 15.7 dB over the feed alone.
   EXPECT_NEAR(base, 15.70, 0.05);
+}
+
+// The far field of `lens`'s march aperture at `wavelength` 1 with `feed`
+// as its spill, relative to the feed's whole power.
+struct MarchedField {
+  Aperture aperture;
+  FarField field;
+  MarchedField(const ZonedLens& lens, const Feed& feed)
+      : aperture(march_aperture(lens, feed, 1.0)),
+        field(aperture, 1.0, whole_feed_power(aperture, feed), &feed) {}
+};
+
+TEST(MarchApertureTest, ForwardIsTheForwardRatio) {
+  // On the axis only the order-0 samples radiate, each by its weight alone:
+  // the far field is the feed's forward amplitude times the march's
+  // forward ratio, in both planes.
+  struct Case {
+    const char* name;
+    ZonedLens lens;
+    Feed feed;
+  };
+  ZonedLens lossy = designed_lens(kSmallLens);
+  lossy.loss_tangent = 0.01;
+  for (const Case& c :
+       {Case{"small lens, dipole", designed_lens(kSmallLens), dipole_feed()},
+        Case{"small lens, cos^3 and cos^5", designed_lens(kSmallLens), cosine_feed(3.0, 5.0)},
+        Case{"lossy small lens, cos^4", lossy, cosine_feed(4.0)}}) {
+    const MarchedField marched(c.lens, c.feed);
+    const Complex expected =
+        feed_amplitude(c.feed, Plane::kE, 0.0) * forward_ratio(c.lens, round_pattern(c.feed), 1.0);
+    const Complex e = marched.field.amplitude(Plane::kE, 0.0);
+    EXPECT_LT(std::abs(e - expected), 1e-9 * std::abs(expected)) << c.name;
+    EXPECT_LT(std::abs(marched.field.amplitude(Plane::kH, 0.0) - e), 1e-12 * std::abs(e)) << c.name;
+    // The aperture's bookkeeping: the lens's plane, area and cone, no
+    // incident samples and no stand-in.
+    EXPECT_EQ(marched.aperture.plane_z, c.lens.zones.front().aperture_z) << c.name;
+    EXPECT_DOUBLE_EQ(marched.aperture.area,
+                     kPi * c.lens.zones.back().radius * c.lens.zones.back().radius);
+    EXPECT_EQ(marched.aperture.rim_angle, rim_angle(c.lens));
+    EXPECT_TRUE(marched.aperture.incident.empty());
+    EXPECT_EQ(marched.aperture.stand_in.weight, 0.0);
+  }
+}
+
+TEST(MarchApertureTest, NoMaterialLeavesTheFeedsWholePattern) {
+  // A lens of air: at every angle, forward and back, both planes' far
+  // field is the feed's own to the march's grid error (the dipole's as
+  // for its forward ratio; more for the narrower feed, whose far-field
+  // form is further from a wave 15 wavelengths from it), and exactly so
+  // behind the plane.
+  struct Case {
+    const char* name;
+    Feed feed;
+    double deviation;  // of the forward amplitude, 1 for both feeds
+  };
+  ZonedLens air = designed_lens(kSmallLens);
+  air.permittivity = 1.0;
+  for (const Case& c : {Case{"dipole", dipole_feed(), 1.5e-3},
+                        Case{"cos^3 and cos^5", cosine_feed(3.0, 5.0), 6e-3}}) {
+    const MarchedField marched(air, c.feed);
+    for (double degrees = 0.0; degrees <= 180.0; degrees += 2.5) {
+      const double theta = degrees * kPi / 180.0;
+      for (const Plane plane : {Plane::kE, Plane::kH}) {
+        const Complex own = feed_amplitude(c.feed, plane, theta);
+        const double deviation = std::abs(marched.field.amplitude(plane, theta) - own);
+        if (degrees > 90.0) {
+          ASSERT_EQ(deviation, 0.0) << c.name << " " << degrees;
+        }
+        ASSERT_LT(deviation, c.deviation)
+            << c.name << " " << degrees << (plane == Plane::kE ? " E" : " H");
+      }
+    }
+  }
+}
+
+TEST(MarchApertureTest, WideDiscPassesEachPlanesPattern) {
+  // The half-wave disc of WideDiscsPassTheSlabFactor, 30 from a feed of
+  // cos^5 in its E plane and cos^3 in its H plane, 37 dB down at the rim:
+  // off the axis each plane's far field is its own pattern through the
+  // disc, the slab factor times the delay k t (sqrt(n^2 - sin^2) - cos) of
+  // the plane wave at that angle, to 2.3 per cent (1.6 on the axis, as
+  // for the forward ratio). Without the order-2 part both planes would
+  // take the round part alone, 27 and 17 per cent off at 30 degrees;
+  // with the Huygens obliquity in place of the tangential field's, 7 and
+  // 8.5 per cent.
+  constexpr double kPermittivity = 2.25;
+  constexpr double kThickness = 1.0 / 3.0;
+  const Feed feed = cosine_feed(5.0, 3.0);
+  const MarchedField marched(flat_disc(120.0, 30.0, kThickness, kPermittivity), feed);
+  const Complex slab = slab_factor(std::sqrt(kPermittivity), kThickness);
+  for (const double degrees : {0.0, 10.0, 20.0, 30.0}) {
+    const double theta = degrees * kPi / 180.0;
+    const double sine = std::sin(theta);
+    const Complex delay = std::exp(-kJ * kWavenumber * kThickness *
+                                   (std::sqrt(kPermittivity - sine * sine) - std::cos(theta)));
+    for (const Plane plane : {Plane::kE, Plane::kH}) {
+      const Complex expected = feed_amplitude(feed, plane, theta) * slab * delay;
+      EXPECT_LT(std::abs(marched.field.amplitude(plane, theta) - expected),
+                0.03 * std::abs(expected))
+          << degrees << (plane == Plane::kE ? " E" : " H");
+    }
+  }
 }
 
 }  // namespace
