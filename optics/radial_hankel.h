@@ -65,6 +65,9 @@ class RadialHankelGrid {
   // before it (0 for the first) to halfway to the next (radius() for the
   // last).
   std::vector<double> ring_shares(double inner, double outer) const;
+  // Each radius's ring's inner and outer radius.
+  const std::vector<double>& ring_inner() const { return ring_inner_; }
+  const std::vector<double>& ring_outer() const { return ring_outer_; }
 
  private:
   // The matrix times the fields `a` and `b` (the matrix being symmetric,

@@ -6,10 +6,13 @@
 #include <iterator>
 #include <numbers>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "optics/march_grid.h"
 #include "optics/radial_hankel.h"
+#include "optics/strip_grid.h"
 
 namespace zonelens::optics {
 namespace {
@@ -72,81 +75,113 @@ std::vector<Layer> layers_of(const std::vector<Zone>& zones, double tolerance) {
   return layers;
 }
 
-// The march's whole working: the grid, the medium and the feed.
-class WaveMarch {
+// The whole lens's discrete Hankel transform as a grid of the march, its
+// absorbing ring `absorber` wide at its outer edge.
+class HankelMarchGrid final : public MarchGrid {
  public:
-  // The march of the part of the feed's field of azimuthal `order` (0 or
-  // 2), whose pattern is `pattern`.
-  WaveMarch(const ZonedLens& lens, const RoundPattern& pattern, int order, double wavelength,
-            const MarchSettings& settings)
-      : zones_(zones_of(lens)),
-        pattern_(pattern),
-        wavenumber_(2.0 * std::numbers::pi / wavelength),
-        index_(std::sqrt(Complex(lens.permittivity, -lens.permittivity * lens.loss_tangent))),
-        dz_(settings.dz * wavelength),
-        absorber_(settings.absorber * wavelength),
-        grid_(grid_of(settings, wavelength, order)),
-        tolerance_(kFaceTolerance * wavelength) {}
+  HankelMarchGrid(RadialHankelGrid grid, double absorber)
+      : grid_(std::move(grid)), absorber_(absorber) {}
 
-  const RadialHankelGrid& grid() const { return grid_; }
+  const RadialHankelGrid& hankel() const { return grid_; }
 
-  // The z of the plane of the lens's last face.
-  double last_face() const {
-    double last = zones_.front().aperture_z;
-    for (const Zone& zone : zones_) last = std::max(last, zone.aperture_z);
-    return last;
+  const std::vector<double>& radii() const override { return grid_.radii(); }
+  const std::vector<double>& frequencies() const override { return grid_.frequencies(); }
+  void to_spectra(std::span<const Complex> first, std::span<const Complex> second,
+                  std::span<Complex> first_spectrum,
+                  std::span<Complex> second_spectrum) const override {
+    grid_.to_spectra(first, second, first_spectrum, second_spectrum);
   }
-
-  // The field that the lens scatters on the plane of its last face, the
-  // zones' slab factors on it.
-  Field exit_field() const { return slab_corrected(march(), last_face()); }
-
-  // The forward far field over the feed's own: of the march of order 0.
-  std::complex<double> forward_ratio() const {
-    return 1.0 + kJ * wavenumber_ * std::exp(kJ * wavenumber_ * last_face()) *
-                     grid_.plane_integral(exit_field()) / (2.0 * std::numbers::pi * pattern_(0.0));
+  void to_fields(std::span<const Complex> first_spectrum, std::span<const Complex> second_spectrum,
+                 std::span<Complex> first, std::span<Complex> second) const override {
+    grid_.to_fields(first_spectrum, second_spectrum, first, second);
   }
+  std::vector<double> ring_shares(double inner, double outer) const override {
+    return grid_.ring_shares(inner, outer);
+  }
+  double ring_area(std::size_t n, double inner, double outer) const override {
+    const double low = std::clamp(grid_.ring_inner()[n], inner, outer);
+    const double high = std::clamp(grid_.ring_outer()[n], inner, outer);
+    return std::numbers::pi * (high * high - low * low);
+  }
+  AbsorbingDepth absorbing_depth(std::size_t n) const override {
+    const double start = grid_.radius() - absorber_;
+    return {std::clamp((grid_.radii()[n] - start) / absorber_, 0.0, 1.0), absorber_};
+  }
+  std::vector<Complex> curvature_screen(Complex, double) const override { return {}; }
 
  private:
-  // The grid of `order` out past the rim, the margin and the absorbing
-  // ring, its radii j_n dr / pi (j_n the zeros of J_order) whatever its
-  // count: the radii fall on the lens's walls the same way for every ring
-  // width (a grid scaled to end just past the ring would shift them, and
-  // the gain with them by up to 0.2 dB at dr 1/8 for a shift of a
-  // fraction of dr).
-  RadialHankelGrid grid_of(const MarchSettings& settings, double wavelength, int order) const {
-    double rim = 0.0;
-    for (const Zone& zone : zones_) rim = std::max(rim, zone.outer);
-    const double dr = settings.dr * wavelength;
-    const double reach = rim + (settings.margin + settings.absorber) * wavelength;
-    const auto count = static_cast<std::size_t>(std::ceil(reach / dr));
-    return RadialHankelGrid(bessel_zeros(order, count + 1).back() * dr / std::numbers::pi, count,
-                            order);
-  }
+  RadialHankelGrid grid_;
+  double absorber_;
+};
 
+// The grid of `order` out to `reach` and a little past it, its radii
+// j_n dr / pi (j_n the zeros of J_order) whatever its count: the radii
+// fall on the lens's walls the same way for every reach (a grid scaled to
+// end at `reach` would shift them, and the gain with them by up to 0.2 dB
+// at dr 1/8 for a shift of a fraction of dr).
+HankelMarchGrid fixed_radii_grid(double reach, double dr, int order, double absorber) {
+  const auto count = static_cast<std::size_t>(std::ceil(reach / dr));
+  return HankelMarchGrid(
+      RadialHankelGrid(bessel_zeros(order, count + 1).back() * dr / std::numbers::pi, count, order),
+      absorber);
+}
+
+double rim_of(const std::vector<Zone>& zones) {
+  double rim = 0.0;
+  for (const Zone& zone : zones) rim = std::max(rim, zone.outer);
+  return rim;
+}
+
+double last_face_of(const std::vector<Zone>& zones) {
+  double last = zones.front().aperture_z;
+  for (const Zone& zone : zones) last = std::max(last, zone.aperture_z);
+  return last;
+}
+
+// The medium and the feed of a march, in the lens's length unit.
+struct Medium {
+  double wavenumber;
+  Complex index;
+  double dz;
+  double tolerance;
+};
+
+Medium medium_of(const ZonedLens& lens, double wavelength, const MarchSettings& settings) {
+  return {2.0 * std::numbers::pi / wavelength,
+          std::sqrt(Complex(lens.permittivity, -lens.permittivity * lens.loss_tangent)),
+          settings.dz * wavelength, kFaceTolerance * wavelength};
+}
+
+// The march of `zones` on one grid, from the plane of their first face to
+// the plane `end_z` (their last face or beyond).
+class WaveMarch {
+ public:
+  WaveMarch(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
+            const MarchGrid& grid, double end_z)
+      : zones_(zones), pattern_(pattern), medium_(medium), grid_(grid), end_z_(end_z) {}
+
+  // The field that the lens scatters on the plane `end_z`, the zones'
+  // slab factors on it.
+  Field exit_field() const { return slab_corrected(march()); }
+
+ private:
   // The feed's own field at the grid's radii on the plane `z`.
   Field feed_field(double z) const {
     Field field(grid_.size());
     for (std::size_t n = 0; n < grid_.size(); ++n) {
       const double r = grid_.radii()[n];
       const double distance = std::hypot(r, z);
-      field[n] = pattern_(std::atan2(r, z)) * std::exp(-kJ * wavenumber_ * distance) / distance;
+      field[n] =
+          pattern_(std::atan2(r, z)) * std::exp(-kJ * medium_.wavenumber * distance) / distance;
     }
     return field;
-  }
-
-  // Each radius's depth into the absorbing ring, 0 at its inner edge to 1
-  // at the grid's edge.
-  double ring_depth(std::size_t n) const {
-    const double start = grid_.radius() - absorber_;
-    return std::clamp((grid_.radii()[n] - start) / absorber_, 0.0, 1.0);
   }
 
   // exp(-j dz kz) at each spatial frequency in a medium of `index`: the
   // branch of kz whose waves decay along z.
   Field propagator(Complex index, double dz) const {
     Field carry(grid_.size());
-    const Complex k = wavenumber_ * index;
+    const Complex k = medium_.wavenumber * index;
     for (std::size_t m = 0; m < grid_.size(); ++m) {
       const double frequency = grid_.frequencies()[m];
       Complex kz = std::sqrt(k * k - frequency * frequency);
@@ -156,40 +191,54 @@ class WaveMarch {
     return carry;
   }
 
-  // The field the lens scatters on the plane of its last face, marched
-  // from the plane of its first. The feed's own field is taken from its
-  // closed form at every plane: where a radius lies in air it is exact,
-  // and only the material's radii carry it by the material's propagator,
-  // tapered to 0 across the absorbing ring (a field cut off at the grid's
-  // edge would send a ring wave from it in towards the axis). Carried on
-  // the grid in air, the feed's grazing waves would cross the ring within
-  // a step and come back from its edge.
+  // The layers of the zones, on through air to `end_z`.
+  std::vector<Layer> layers() const {
+    std::vector<Layer> layers = layers_of(zones_, medium_.tolerance);
+    const double last = layers.empty() ? last_face_of(zones_) : layers.back().high;
+    if (end_z_ > last + medium_.tolerance) layers.push_back({last, end_z_, {}});
+    return layers;
+  }
+
+  // The field the lens scatters on the plane `end_z`, marched from the
+  // plane of its first face. The feed's own field is taken from its closed
+  // form at every plane: where a radius lies in air it is exact, and only
+  // the material's radii carry it by the material's propagator, tapered to
+  // 0 across the absorbing edges (a field cut off at the grid's edge would
+  // send a ring wave from it in towards the axis), the material faded
+  // with it (a window cuts a larger lens at its edges, and the field cut
+  // there would scatter as from a rim). Carried on the grid in air, the
+  // feed's grazing waves would cross the ring within a step and come back
+  // from its edge.
   Field march() const {
     const std::size_t count = grid_.size();
     std::vector<std::vector<double>> shares;
     for (const Zone& zone : zones_) shares.push_back(grid_.ring_shares(zone.inner, zone.outer));
     std::vector<double> taper(count);
     for (std::size_t n = 0; n < count; ++n) {
-      taper[n] = std::pow(std::cos(0.5 * std::numbers::pi * ring_depth(n)), 2);
+      taper[n] = std::pow(std::cos(0.5 * std::numbers::pi * grid_.absorbing_depth(n).depth), 2);
     }
     Field scattered(count, 0.0);
     Field with_feed(count), alone_spectrum(count), with_feed_spectrum(count);
     Field in_air(count), in_material(count);
     std::vector<double> material(count), absorbing(count);
-    for (const Layer& layer : layers_of(zones_, tolerance_)) {
+    for (const Layer& layer : layers()) {
       std::fill(material.begin(), material.end(), 0.0);
       for (const std::size_t i : layer.held) {
         for (std::size_t n = 0; n < count; ++n) material[n] += shares[i][n];
       }
-      for (double& share : material) share = std::clamp(share, 0.0, 1.0);
+      for (std::size_t n = 0; n < count; ++n) {
+        material[n] = taper[n] * std::clamp(material[n], 0.0, 1.0);
+      }
       const int steps =
-          std::max(1, static_cast<int>(std::ceil((layer.high - layer.low) / dz_ - 1e-9)));
+          std::max(1, static_cast<int>(std::ceil((layer.high - layer.low) / medium_.dz - 1e-9)));
       const double dz = (layer.high - layer.low) / steps;
       const Field carry_air = propagator(1.0, dz);
-      const Field carry_material = propagator(index_, dz);
+      const Field carry_material = propagator(medium_.index, dz);
+      const Field screen_air = grid_.curvature_screen(medium_.wavenumber, dz);
+      const Field screen_material = grid_.curvature_screen(medium_.wavenumber * medium_.index, dz);
       for (std::size_t n = 0; n < count; ++n) {
-        const double depth = ring_depth(n);
-        absorbing[n] = std::exp(-kAbsorberLoss / absorber_ * depth * depth * dz);
+        const AbsorbingDepth edge = grid_.absorbing_depth(n);
+        absorbing[n] = std::exp(-kAbsorberLoss / edge.width * edge.depth * edge.depth * dz);
       }
       Field incident = feed_field(layer.low);
       for (int step = 0; step < steps; ++step) {
@@ -202,6 +251,12 @@ class WaveMarch {
           with_feed_spectrum[m] *= carry_material[m];
         }
         grid_.to_fields(alone_spectrum, with_feed_spectrum, in_air, in_material);
+        if (!screen_air.empty()) {
+          for (std::size_t n = 0; n < count; ++n) {
+            in_air[n] *= screen_air[n];
+            in_material[n] *= screen_material[n];
+          }
+        }
         // In air the scattered field goes on alone beside the feed's own;
         // in the material the total goes on, less the feed's own.
         for (std::size_t n = 0; n < count; ++n) {
@@ -217,20 +272,20 @@ class WaveMarch {
   // The scattered field once each zone's Fabry-Perot factor over its
   // single pass at normal incidence, (1 - r^2) / (1 - r^2 e^{-2jknt}),
   // multiplies the total field behind it, each radius taking its share of
-  // each zone's factor: c (E_s + E_feed) - E_feed on the plane `last`.
-  Field slab_corrected(const Field& scattered, double last) const {
-    const Complex reflection = (index_ - 1.0) / (index_ + 1.0);
+  // each zone's factor: c (E_s + E_feed) - E_feed on the plane `end_z`.
+  Field slab_corrected(const Field& scattered) const {
+    const Complex reflection = (medium_.index - 1.0) / (medium_.index + 1.0);
     const Complex reflection2 = reflection * reflection;
     Field factor(grid_.size(), 1.0);
     for (const Zone& zone : zones_) {
       const double thickness = zone.aperture_z - zone.feed_z;
       const Complex slab =
-          (1.0 - reflection2) /
-          (1.0 - reflection2 * std::exp(-2.0 * kJ * wavenumber_ * index_ * thickness));
+          (1.0 - reflection2) / (1.0 - reflection2 * std::exp(-2.0 * kJ * medium_.wavenumber *
+                                                              medium_.index * thickness));
       const std::vector<double> shares = grid_.ring_shares(zone.inner, zone.outer);
       for (std::size_t n = 0; n < grid_.size(); ++n) factor[n] += shares[n] * (slab - 1.0);
     }
-    const Field feed = feed_field(last);
+    const Field feed = feed_field(end_z_);
     Field corrected(grid_.size());
     for (std::size_t n = 0; n < grid_.size(); ++n) {
       corrected[n] = factor[n] * scattered[n] + (factor[n] - 1.0) * feed[n];
@@ -238,15 +293,79 @@ class WaveMarch {
     return corrected;
   }
 
-  std::vector<Zone> zones_;
+  const std::vector<Zone>& zones_;
   const RoundPattern& pattern_;
-  double wavenumber_;
-  Complex index_;
-  double dz_;
-  double absorber_;
-  RadialHankelGrid grid_;
-  double tolerance_;
+  Medium medium_;
+  const MarchGrid& grid_;
+  double end_z_;
 };
+
+// The scattered field on the plane of the lens's last face at the radii
+// that keep it, each with its weight in the integral of f r dr over the
+// plane (its ring's area over 2 pi).
+struct KeptField {
+  std::vector<double> radii;
+  std::vector<double> weights;
+  Field field;
+};
+
+// The field of `grid`'s radii in [kept_low, kept_high) of the march of
+// the zones that reach into the grid, appended to `kept`.
+void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
+                 const MarchGrid& grid, double kept_low, double kept_high, KeptField& kept) {
+  std::vector<Zone> near;
+  for (const Zone& zone : zones) {
+    if (zone.outer > grid.radii().front() && zone.inner < grid.radii().back()) {
+      near.push_back(zone);
+    }
+  }
+  const Field field =
+      near.empty() ? Field(grid.size(), 0.0)
+                   : WaveMarch(near, pattern, medium, grid, last_face_of(zones)).exit_field();
+  for (std::size_t n = 0; n < grid.size(); ++n) {
+    const double r = grid.radii()[n];
+    if (r < kept_low || r >= kept_high) continue;
+    kept.radii.push_back(r);
+    kept.weights.push_back(grid.ring_area(n, kept_low, kept_high) / (2.0 * std::numbers::pi));
+    kept.field.push_back(field[n]);
+  }
+}
+
+// The lens's scattered field of azimuthal `order` on the plane of its
+// last face: on the whole lens's grid, or window by window when its rim
+// and margin reach beyond the settings' disc.
+KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int order,
+                     double wavelength, const MarchSettings& settings) {
+  const std::vector<Zone> zones = zones_of(lens);
+  const Medium medium = medium_of(lens, wavelength, settings);
+  const double dr = settings.dr * wavelength;
+  const double absorber = settings.absorber * wavelength;
+  const double outer = rim_of(zones) + settings.margin * wavelength;
+  const double edge = outer + absorber;
+  const double disc = settings.disc * wavelength;
+  KeptField kept;
+  if (outer <= disc) {
+    const HankelMarchGrid grid = fixed_radii_grid(edge, dr, order, absorber);
+    kept.field = WaveMarch(zones, pattern, medium, grid, last_face_of(zones)).exit_field();
+    kept.radii = grid.radii();
+    kept.weights = grid.hankel().weights();
+    return kept;
+  }
+  const double buffer = settings.buffer * wavelength;
+  const double window_absorber = settings.window_absorber * wavelength;
+  const double reach = buffer + window_absorber;
+  keep_window(zones, pattern, medium,
+              fixed_radii_grid(disc + buffer + absorber, dr, order, absorber), 0.0, disc, kept);
+  for (double low = disc; low < outer - medium.tolerance;) {
+    const double high = low + settings.window * wavelength;
+    const bool outermost = high >= outer - medium.tolerance;
+    const StripGrid grid(low - reach, outermost ? edge : high + reach, dr, order, window_absorber,
+                         outermost ? absorber : window_absorber);
+    keep_window(zones, pattern, medium, grid, low, outermost ? edge : high, kept);
+    low = high;
+  }
+  return kept;
+}
 
 // The part of `feed`'s pattern of order 0 (`h_sign` 1) or 2 (`h_sign` -1):
 // (a_E cos theta + h_sign a_H) / 2.
@@ -265,7 +384,12 @@ RoundPattern second_order_pattern(const Feed& feed) { return azimuthal_pattern(f
 
 std::complex<double> forward_ratio(const ZonedLens& lens, const RoundPattern& pattern,
                                    double wavelength, const MarchSettings& settings) {
-  return WaveMarch(lens, pattern, 0, wavelength, settings).forward_ratio();
+  const KeptField kept = exit_field(lens, pattern, 0, wavelength, settings);
+  Complex sum = 0.0;
+  for (std::size_t n = 0; n < kept.field.size(); ++n) sum += kept.weights[n] * kept.field[n];
+  const double wavenumber = 2.0 * std::numbers::pi / wavelength;
+  return 1.0 + kJ * wavenumber * std::exp(kJ * wavenumber * last_face_of(zones_of(lens))) *
+                   (2.0 * std::numbers::pi * sum) / (2.0 * std::numbers::pi * pattern(0.0));
 }
 
 Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
@@ -276,17 +400,15 @@ Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double waveleng
   aperture.rim_angle = rim_angle(lens);
   aperture.intercepted_power = feed_power(feed, 0.0, aperture.rim_angle);
   aperture.tangential_field = true;
+  aperture.plane_z = last_face_of(zones_of(lens));
   for (const int order : {0, 2}) {
     const RoundPattern pattern = order == 0 ? round_pattern(feed) : second_order_pattern(feed);
-    const WaveMarch march(lens, pattern, order, wavelength, settings);
-    aperture.plane_z = march.last_face();
-    const RadialHankelGrid& grid = march.grid();
-    const Field field = march.exit_field();
-    for (std::size_t n = 0; n < grid.size(); ++n) {
-      const Complex weighted = grid.weights()[n] * field[n];
-      aperture.samples.push_back({grid.radii()[n], order == 0 ? weighted : 0.0,
+    const KeptField kept = exit_field(lens, pattern, order, wavelength, settings);
+    for (std::size_t n = 0; n < kept.field.size(); ++n) {
+      const Complex weighted = kept.weights[n] * kept.field[n];
+      aperture.samples.push_back({kept.radii[n], order == 0 ? weighted : 0.0,
                                   order == 2 ? weighted : 0.0, 1.0,
-                                  2.0 * std::numbers::pi * grid.weights()[n]});
+                                  2.0 * std::numbers::pi * kept.weights[n]});
     }
   }
   return aperture;

@@ -8,6 +8,8 @@
 // factor of each zone over its single pass on the field behind it. The march carries the field that
 // the lens scatters, the feed's own field taken in closed form at every
 // plane; an absorbing ring beyond the lens rim takes what leaves the grid.
+// A lens larger than the settings' disc is marched in windows of the radii
+// (see MarchSettings).
 // The faces reflect nothing back towards the feed. The scattered field of
 // both orders on the last plane is an aperture that the far field
 // (optics/far_field.h) radiates beside the feed's own whole pattern.
@@ -38,12 +40,25 @@ RoundPattern round_pattern(const Feed& feed);
 // (a_E(theta) cos(theta) - a_H(theta)) / 2.
 RoundPattern second_order_pattern(const Feed& feed);
 
-// How finely the march samples the lens, in wavelengths.
+// How finely the march samples the lens, in wavelengths. A lens whose rim
+// and margin reach beyond `disc` is marched in windows, so that its cost
+// grows as its radius and not as its square: a disc about the axis on a
+// Hankel grid reaching `buffer` beyond it and then the absorbing ring,
+// whose field is kept out to `disc`; then strips whose field is kept over
+// `window` each, each marched on a strip of the radii reaching `buffer`
+// beyond its kept part on both sides and then an absorbing edge of
+// `window_absorber`, the zones that reach into it alone, the lens's
+// material faded across those edges with the feed's field. The outermost
+// strip ends as the whole lens's grid does and keeps its field to its end.
 struct MarchSettings {
   double dz = 0.05;       // the longest step along the axis
   double dr = 0.125;      // about the spacing of the radii
   double margin = 3.0;    // the air beyond the lens rim before the absorbing ring
   double absorber = 8.0;  // the width of the absorbing ring
+  double disc = 24.0;
+  double window = 8.0;
+  double buffer = 2.0;
+  double window_absorber = 4.0;
 };
 
 // The ratio of the forward far field of `lens` and its feed to that of
