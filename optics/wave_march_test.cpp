@@ -253,6 +253,65 @@ struct MarchedField {
         field(aperture, 1.0, whole_feed_power(aperture, feed), &feed) {}
 };
 
+// The PLA corpus design scaled to a radius of 32 wavelengths, beyond the
+// windowed march's disc, and to 64.
+constexpr DesignInputs kScaledPlaLens{2.7, 32.0, 32.0, 1.0, 4.0, 0.5, 0.5};
+constexpr DesignInputs kWiderPlaLens{2.7, 64.0, 64.0, 1.0, 4.0, 0.5, 0.5};
+
+// The settings that march every lens on the whole lens's grid.
+MarchSettings whole_lens_march() {
+  MarchSettings settings;
+  settings.disc = 1e9;
+  return settings;
+}
+
+TEST(WindowedMarchTest, ALensInsideTheDiscIsTheWholeMarch) {
+  // The rim and its margin inside the disc (for the worked example, just
+  // inside it): the whole lens's grid, to the last bit, each feed.
+  struct Case {
+    const char* name;
+    DesignInputs design;
+    bool disc_at_the_margin;
+  };
+  for (const Case& c :
+       {Case{"small lens", kSmallLens, false}, Case{"worked example", kWorkedExample, false},
+        Case{"worked example, disc at rim and margin", kWorkedExample, true}}) {
+    const ZonedLens lens = designed_lens(c.design);
+    MarchSettings settings;
+    if (c.disc_at_the_margin) settings.disc = lens.zones.back().radius + settings.margin;
+    for (const Feed& feed : {dipole_feed(), cosine_feed(3.0, 5.0)}) {
+      const RoundPattern pattern = round_pattern(feed);
+      EXPECT_EQ(forward_ratio(lens, pattern, 1.0, settings),
+                forward_ratio(lens, pattern, 1.0, whole_lens_march()))
+          << c.name;
+    }
+  }
+}
+
+TEST(WindowedMarchTest, GivesTheWholeMarchsGainAndThePrototypes) {
+  // The forward gain over the feed's, 20 log10 |ratio|, for the dipole by
+  // its far field: the windowed march within 0.05 dB of the whole
+  // march's, and within 0.02 dB of the prototype's windowed march (whose
+  // strips are not of a power-of-two count, so not the same radii); the
+  // whole march the prototype's to 1e-5 dB.
+  struct Case {
+    const char* name;
+    DesignInputs design;
+    double prototype_whole_db;
+    double prototype_windowed_db;
+  };
+  for (const Case& c : {Case{"radius 32", kScaledPlaLens, 33.241867, 33.244869},
+                        Case{"radius 64", kWiderPlaLens, 39.580456, 39.567150}}) {
+    const ZonedLens lens = designed_lens(c.design);
+    const RoundPattern pattern = round_pattern(dipole_feed());
+    const double windowed = level_db(forward_ratio(lens, pattern, 1.0));
+    const double whole = level_db(forward_ratio(lens, pattern, 1.0, whole_lens_march()));
+    EXPECT_NEAR(windowed, whole, 0.05) << c.name;
+    EXPECT_NEAR(whole, c.prototype_whole_db, 1e-5) << c.name;
+    EXPECT_NEAR(windowed, c.prototype_windowed_db, 0.02) << c.name;
+  }
+}
+
 TEST(MarchApertureTest, ForwardIsTheForwardRatio) {
   // On the axis only the order-0 samples radiate, each by its weight alone:
   // the far field is the feed's forward amplitude times the march's
@@ -267,7 +326,9 @@ TEST(MarchApertureTest, ForwardIsTheForwardRatio) {
   for (const Case& c :
        {Case{"small lens, dipole", designed_lens(kSmallLens), dipole_feed()},
         Case{"small lens, cos^3 and cos^5", designed_lens(kSmallLens), cosine_feed(3.0, 5.0)},
-        Case{"lossy small lens, cos^4", lossy, cosine_feed(4.0)}}) {
+        Case{"lossy small lens, cos^4", lossy, cosine_feed(4.0)},
+        Case{"windowed lens of radius 32, cos^4", designed_lens(kScaledPlaLens),
+             cosine_feed(4.0)}}) {
     const MarchedField marched(c.lens, c.feed);
     const Complex expected =
         feed_amplitude(c.feed, Plane::kE, 0.0) * forward_ratio(c.lens, round_pattern(c.feed), 1.0);
