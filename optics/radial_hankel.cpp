@@ -148,12 +148,16 @@ std::complex<double> RadialHankelGrid::plane_integral(
   return 2.0 * std::numbers::pi * sum;
 }
 
+double ring_overlap(double ring_inner, double ring_outer, double inner, double outer) {
+  const double low = std::clamp(ring_inner, inner, outer);
+  const double high = std::clamp(ring_outer, inner, outer);
+  return high * high - low * low;
+}
+
 std::vector<double> RadialHankelGrid::ring_shares(double inner, double outer) const {
   std::vector<double> shares(size());
   for (std::size_t n = 0; n < size(); ++n) {
-    const double low = std::clamp(ring_inner_[n], inner, outer);
-    const double high = std::clamp(ring_outer_[n], inner, outer);
-    shares[n] = (high * high - low * low) /
+    shares[n] = ring_overlap(ring_inner_[n], ring_outer_[n], inner, outer) /
                 (ring_outer_[n] * ring_outer_[n] - ring_inner_[n] * ring_inner_[n]);
   }
   return shares;

@@ -23,6 +23,12 @@ std::vector<double> bessel_zeros(int order, std::size_t count);
 // J1 at `x` >= 0, from optics/bessel.h's J0 and J2.
 double bessel_j1(double x);
 
+// The part of the ring from `ring_inner` to `ring_outer` that lies between
+// the radii `inner` and `outer`, as the difference of the squares of its
+// radii (its area over pi): the one measure of how much of a grid's ring a
+// zone covers, whatever the grid.
+double ring_overlap(double ring_inner, double ring_outer, double inner, double outer);
+
 class RadialHankelGrid {
  public:
   // The grid of `count` >= 1 radii on [0, `radius`] for fields of

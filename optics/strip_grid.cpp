@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "optics/radial_hankel.h"
+
 namespace zonelens::optics {
 
 StripGrid::StripGrid(double start, double end, double spacing, int order, double edge,
@@ -55,9 +57,8 @@ void StripGrid::to_fields(std::span<const std::complex<double>> first_spectrum,
 }
 
 double StripGrid::ring_area(std::size_t n, double inner, double outer) const {
-  const double low = std::clamp(radii_[n] - 0.5 * spacing_, inner, outer);
-  const double high = std::clamp(radii_[n] + 0.5 * spacing_, inner, outer);
-  return std::numbers::pi * (high * high - low * low);
+  return std::numbers::pi *
+         ring_overlap(radii_[n] - 0.5 * spacing_, radii_[n] + 0.5 * spacing_, inner, outer);
 }
 
 std::vector<double> StripGrid::ring_shares(double inner, double outer) const {

@@ -99,9 +99,8 @@ class HankelMarchGrid final : public MarchGrid {
     return grid_.ring_shares(inner, outer);
   }
   double ring_area(std::size_t n, double inner, double outer) const override {
-    const double low = std::clamp(grid_.ring_inner()[n], inner, outer);
-    const double high = std::clamp(grid_.ring_outer()[n], inner, outer);
-    return std::numbers::pi * (high * high - low * low);
+    return std::numbers::pi *
+           ring_overlap(grid_.ring_inner()[n], grid_.ring_outer()[n], inner, outer);
   }
   AbsorbingDepth absorbing_depth(std::size_t n) const override {
     const double start = grid_.radius() - absorber_;
