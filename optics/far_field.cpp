@@ -18,20 +18,35 @@ FarField::FarField(const Aperture& aperture, double wavelength, double radiated_
 
 namespace {
 
+// The J0 and J2 integrals of `samples` at k sin theta = `k_sin`, each
+// sample's term times `weight(sample)`.
+template <typename Weight>
+void bessel_sums(const std::vector<ApertureSample>& samples, double k_sin, const Weight& weight,
+                 std::complex<double>& sum0, std::complex<double>& sum2) {
+  sum0 = 0.0;
+  sum2 = 0.0;
+  for (const ApertureSample& sample : samples) {
+    const BesselPair j = bessel_j0_j2(k_sin * sample.radius);
+    const double w = weight(sample);
+    sum0 += sample.c0 * (j.j0 * w);
+    sum2 += sample.c2 * (j.j2 * w);
+  }
+}
+
 // The E- and H-plane sums of `samples` toward `theta`: the J0 and J2
 // integrals, each sample weighed by its obliquity over the Huygens factor
 // it holds, (cos t + cos theta)/(1 + cos t), and by nothing where that
 // turns negative, behind the plane.
 void plane_sums(const std::vector<ApertureSample>& samples, double k_sin, double cos_theta,
                 std::complex<double>& e, std::complex<double>& h) {
-  std::complex<double> sum0 = 0.0;
-  std::complex<double> sum2 = 0.0;
-  for (const ApertureSample& sample : samples) {
-    const BesselPair j = bessel_j0_j2(k_sin * sample.radius);
-    const double obliquity = std::max(0.0, (sample.axial + cos_theta) / (1.0 + sample.axial));
-    sum0 += sample.c0 * (j.j0 * obliquity);
-    sum2 += sample.c2 * (j.j2 * obliquity);
-  }
+  std::complex<double> sum0;
+  std::complex<double> sum2;
+  bessel_sums(
+      samples, k_sin,
+      [cos_theta](const ApertureSample& sample) {
+        return std::max(0.0, (sample.axial + cos_theta) / (1.0 + sample.axial));
+      },
+      sum0, sum2);
   e = sum0 - sum2;
   h = sum0 + sum2;
 }
@@ -44,13 +59,9 @@ void tangential_sums(const std::vector<ApertureSample>& samples, double k_sin, d
                      std::complex<double>& e, std::complex<double>& h) {
   std::complex<double> sum0 = 0.0;
   std::complex<double> sum2 = 0.0;
-  if (cos_theta > 0.0) {
-    for (const ApertureSample& sample : samples) {
-      const BesselPair j = bessel_j0_j2(k_sin * sample.radius);
-      sum0 += sample.c0 * j.j0;
-      sum2 += sample.c2 * j.j2;
-    }
-  }
+  if (cos_theta > 0.0)
+    bessel_sums(
+        samples, k_sin, [](const ApertureSample&) { return 1.0; }, sum0, sum2);
   e = sum0 - sum2;
   h = cos_theta * (sum0 + sum2);
 }
