@@ -31,7 +31,8 @@ closer to the corpus than the ray-per-zone model of optics/.
   with the feed's own field in closed form at every plane (march's
   docstring says why). windowed_figures marches the same field in
   windows of the radii (a Hankel disc about the axis, then strips marched
-  by a 1-D transform), for lenses too large for one dense transform;
+  by a 1-D transform, whose material takes away the tapered feed as the
+  strip carries it), for lenses too large for one dense transform;
   wave_march_port_needs.py measures it.
 - The gain: the forward far field is jk/(2 pi) times the integral of E_x
   over any plane beyond the lens; with the feed's own field's integral
@@ -56,9 +57,10 @@ has it), each less full-wave; then a table by class and step rule of the
 march's variants and optics side by side. The cases go into FILE
 (default fullwave/wave_march.csv) as each lens ends; a rerun skips the
 cases already there. --convergence marches a few lenses at finer and
-coarser settings; --check marches the feed alone and thin flat discs
-against their closed forms; --aperture-fields sets the field past the
-lens against meep's own, from a folder of aperture-field files.
+coarser settings; --check marches the feed alone (through lenses of air,
+one of them in windows) and thin flat discs against their closed forms;
+--aperture-fields sets the field past the lens against meep's own, from a
+folder of aperture-field files.
 """
 
 import os
@@ -341,11 +343,14 @@ def window(grid, settings):
     return numpy.cos(0.5 * math.pi * depth) ** 2
 
 
-def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None):
+def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None,
+          carried_feed=False):
     """The field that the lens of `zones` adds to the feed's on the plane
     of its last face (or of `end_z`, beyond it), marched from the plane of
     its first; with `face_loss`, sqrt(1 - r^2) at every face the field
-    crosses.
+    crosses; with `carried_feed` (a strip of a windowed march), the feed's
+    field that the material's radii take away is the tapered feed as the
+    grid carries it in air.
 
     The march carries that scattered field alone and takes the feed's own
     field from its closed form at every plane: where a radius lies in air
@@ -353,7 +358,15 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None
     feed's field by the material's propagator. Carried on the grid, the
     feed's field would suffer its grazing waves, which cross the absorbing
     ring within a step, come back from the grid's edge and reach the axis
-    at some per cent within a wavelength of march."""
+    at some per cent within a wavelength of march.
+
+    A strip's absorbing edges cut the lens, and the feed's field there is
+    tapered: taking the closed form away from the material's radii would
+    leave m (1 - taper) of the feed's field as scattered at every step,
+    even in a lens of air. With `carried_feed` they take away the tapered
+    feed as the strip carries it a step in air, which the material's
+    propagator carries beside it, so that where the material is air the
+    two cancel."""
     index = math.sqrt(permittivity)
     shares = [grid.share(zone.inner, zone.outer) for zone in zones]
     transmission = math.sqrt(1 - fresnel_reflection(permittivity) ** 2)
@@ -393,11 +406,16 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None
             incident = feed.field(grid.r, z, grid.order)
             incident_next = feed.field(grid.r, z + dz, grid.order)
             alone = grid.spectrum(scattered)
-            with_feed = grid.spectrum(scattered + taper * incident)
-            in_air = screen[1.0] * grid.field(carry[references[1.0]] * alone) + incident_next
+            if carried_feed:
+                tapered = grid.spectrum(taper * incident)
+                with_feed = alone + tapered
+                feed_next = screen[1.0] * grid.field(carry[references[1.0]] * tapered)
+            else:
+                with_feed = grid.spectrum(scattered + taper * incident)
+                feed_next = incident_next
+            in_air = screen[1.0] * grid.field(carry[references[1.0]] * alone)
             in_material = screen[index] * grid.field(carry[references[index]] * with_feed)
-            total = (1 - material) * in_air + material * in_material
-            scattered = absorbing * (total - incident_next)
+            scattered = absorbing * ((1 - material) * in_air + material * (in_material - feed_next))
     if face_loss and end is not None:
         scattered = lose_at_faces(scattered, numpy.zeros(grid.r.size), end)
     return scattered
@@ -420,16 +438,18 @@ def slab_factor(grid, zones, permittivity):
     return factor
 
 
-def exit_fields(grid, settings, feed, zones, permittivity, end_z=None):
+def exit_fields(grid, settings, feed, zones, permittivity, end_z=None, carried_feed=False):
     """The scattered field of each variant of VARIANTS on the plane of the
-    last face (or of `end_z`, beyond it), of the grid's order."""
+    last face (or of `end_z`, beyond it), of the grid's order; march's
+    `carried_feed` as given."""
     last = max(zone.aperture_z for zone in zones) if end_z is None else end_z
-    plain = march(grid, settings, feed, zones, permittivity, end_z=end_z)
+    plain = march(grid, settings, feed, zones, permittivity, end_z=end_z,
+                  carried_feed=carried_feed)
     # The slab factor on the total field behind each zone: c (E_s + E_feed) - E_feed.
     factor = slab_factor(grid, zones, permittivity)
     return {"march": plain,
             "fresnel": march(grid, settings, feed, zones, permittivity, face_loss=True,
-                             end_z=end_z),
+                             end_z=end_z, carried_feed=carried_feed),
             "slab": factor * plain + (factor - 1) * feed.field(grid.r, last, grid.order)}
 
 
@@ -520,6 +540,8 @@ def variant_figures(feed, spectra, fields, exit_z, theta):
 # of absorbing ring, and keeps its field out to its edge: the forward
 # integral needs the field that leaves the rim until the ring takes it.
 Windows = collections.namedtuple("Windows", "disc width buffer absorber")
+# The windows that wave_march_port_needs.py chose, and the port has.
+CHOSEN_WINDOWS = Windows(24, 8, 2, 4)
 
 # One window: its kept radii, its grid's radii, and whether it is the outermost.
 Span = collections.namedtuple("Span", "kept_low kept_high low high outermost")
@@ -553,7 +575,10 @@ def windowed_fields(zones, permittivity, feed, settings, windows, order):
     face, of azimuthal order `order`, marched window by window: each
     window marches the zones that reach into its grid alone, from zero
     (the lens scatters nothing before its first face) to that plane, and
-    keeps the radii of its kept part. Returns the kept radii, the area of
+    keeps the radii of its kept part. The strips take away the tapered
+    feed as they carry it (march's `carried_feed`); the disc, whose ring
+    is wider and further from its kept radii, the feed's closed form, as
+    the whole lens's grid does. Returns the kept radii, the area of
     each one's ring within its window's kept part, and the fields."""
     last = max(zone.aperture_z for zone in zones)
     radii, areas, fields = [], [], collections.defaultdict(list)
@@ -569,7 +594,8 @@ def windowed_fields(zones, permittivity, feed, settings, windows, order):
         radii.append(grid.r[kept])
         areas.append(math.pi * (outer ** 2 - inner ** 2))
         near = [zone for zone in zones if zone.outer > grid.r[0] and zone.inner < grid.r[-1]]
-        exits = (exit_fields(grid, settings, feed, near, permittivity, end_z=last) if near else
+        exits = (exit_fields(grid, settings, feed, near, permittivity, end_z=last,
+                             carried_feed=span.low > 0.0) if near else
                  {variant: numpy.zeros(grid.r.size, dtype=complex) for variant in VARIANTS})
         for variant in VARIANTS:
             fields[variant].append(exits[variant][kept])
@@ -602,14 +628,22 @@ class IsotropicFeed:
 
 def check(settings):
     """The march against closed forms: the dipole through a lens of air
-    (permittivity 1, two zones stepped on both faces), which must leave the
-    feed's own gain, and thin flat discs against the thin screen that
+    (permittivity 1, two zones stepped on both faces) and, in windows,
+    through a flat disc of air, which must leave the feed's own gain, and
+    thin flat discs against the thin screen that
     delays each ray from the feed point by k t (sqrt(n^2 - sin^2) - cos)
     over the disc, integrated over R."""
     air = [Zone(0.0, 4.0, 8.0, 9.5), Zone(4.0, 8.0, 8.5, 9.0)]
     figures = march_figures(air, 1.0, DipoleFeed, settings)
     print("the dipole through a lens of air: %s dBi (%.4f)" % (
         ", ".join("%s %.4f" % (v, figures[v]["gain"]) for v in VARIANTS),
+        10 * math.log10(DIPOLE_GAIN)))
+    # A flat disc of air whose rim and margin reach beyond the disc of the
+    # windows: the strips' absorbing edges cut it.
+    disc = [Zone(0.0, 40.0, 40.0, 42.0)]
+    figures = windowed_figures(disc, 1.0, DipoleFeed, settings, CHOSEN_WINDOWS)
+    print("the dipole through a flat disc of air of radius 40, in windows %s: %s dBi (%.4f)" % (
+        tuple(CHOSEN_WINDOWS), ", ".join("%s %.4f" % (v, figures[v]["gain"]) for v in VARIANTS),
         10 * math.log10(DIPOLE_GAIN)))
     print("thin discs (radius 4, feed face at z 8, permittivity 2.25), isotropic feed:")
     index = 1.5
@@ -923,7 +957,8 @@ def main():
     what.add_argument("--convergence", action="store_true",
                       help="the march at coarser and finer settings on a few lenses")
     what.add_argument("--check", action="store_true",
-                      help="the feed alone and thin discs against closed forms")
+                      help="the feed alone (through lenses of air) and thin discs against "
+                      "closed forms")
     what.add_argument("--aperture-fields", metavar="FOLDER",
                       help="the field past the lens against meep's aperture-field files "
                       "in FOLDER")

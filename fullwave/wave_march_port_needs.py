@@ -54,7 +54,7 @@ SHOWN = ("march", "slab")  # the variants the tables show
 WINDOW_TRIALS = [wave_march.Windows(*trial) for trial in (
     (8, 8, 2, 4), (8, 4, 2, 4), (8, 16, 2, 4), (8, 2, 2, 4), (7, 8, 1, 4), (10, 8, 4, 4),
     (6, 8, 2, 2), (12, 8, 2, 8), (24, 8, 2, 4), (24, 8, 4, 8))]
-CHOSEN_WINDOWS = wave_march.Windows(24, 8, 2, 4)
+CHOSEN_WINDOWS = wave_march.CHOSEN_WINDOWS
 # The windowed and the whole-lens march's radii as set and twice as dense:
 # where a wall falls between two radii moves both by up to some 0.05 dB,
 # differently on their different radii.

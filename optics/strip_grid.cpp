@@ -56,6 +56,13 @@ void StripGrid::to_fields(std::span<const std::complex<double>> first_spectrum,
   }
 }
 
+void StripGrid::to_field(std::span<const std::complex<double>> spectrum,
+                         std::span<std::complex<double>> field) const {
+  std::copy(spectrum.begin(), spectrum.end(), field.begin());
+  transform_.inverse(field);
+  for (std::size_t n = 0; n < size(); ++n) field[n] /= root_[n];
+}
+
 double StripGrid::ring_area(std::size_t n, double inner, double outer) const {
   return std::numbers::pi *
          ring_overlap(radii_[n] - 0.5 * spacing_, radii_[n] + 0.5 * spacing_, inner, outer);

@@ -36,6 +36,8 @@ class StripGrid final : public MarchGrid {
                  std::span<const std::complex<double>> second_spectrum,
                  std::span<std::complex<double>> first,
                  std::span<std::complex<double>> second) const override;
+  void to_field(std::span<const std::complex<double>> spectrum,
+                std::span<std::complex<double>> field) const override;
   std::vector<double> ring_shares(double inner, double outer) const override;
   double ring_area(std::size_t n, double inner, double outer) const override;
   AbsorbingDepth absorbing_depth(std::size_t n) const override;

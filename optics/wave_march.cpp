@@ -95,6 +95,12 @@ class HankelMarchGrid final : public MarchGrid {
                  std::span<Complex> first, std::span<Complex> second) const override {
     grid_.to_fields(first_spectrum, second_spectrum, first, second);
   }
+  // The transform goes two fields at a time: one of them with a field of zeros beside it.
+  void to_field(std::span<const Complex> spectrum, std::span<Complex> field) const override {
+    const Field zeros(spectrum.size(), 0.0);
+    Field beside(spectrum.size());
+    grid_.to_fields(spectrum, zeros, field, beside);
+  }
   std::vector<double> ring_shares(double inner, double outer) const override {
     return grid_.ring_shares(inner, outer);
   }
@@ -151,13 +157,24 @@ Medium medium_of(const ZonedLens& lens, double wavelength, const MarchSettings& 
           settings.dz * wavelength, kFaceTolerance * wavelength};
 }
 
+// The feed's field that the march takes away from the total field that
+// the material carries: its closed form on the next plane, or the feed's
+// field as the grid carries it a step in air, tapered across the grid's
+// absorbing edges as the material's total field is.
+enum class FeedInMaterial { kClosedForm, kCarriedInAir };
+
 // The march of `zones` on one grid, from the plane of their first face to
 // the plane `end_z` (their last face or beyond).
 class WaveMarch {
  public:
   WaveMarch(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
-            const MarchGrid& grid, double end_z)
-      : zones_(zones), pattern_(pattern), medium_(medium), grid_(grid), end_z_(end_z) {}
+            const MarchGrid& grid, double end_z, FeedInMaterial feed_in_material)
+      : zones_(zones),
+        pattern_(pattern),
+        medium_(medium),
+        grid_(grid),
+        end_z_(end_z),
+        feed_in_material_(feed_in_material) {}
 
   // The field that the lens scatters on the plane `end_z`, the zones'
   // slab factors on it.
@@ -207,7 +224,14 @@ class WaveMarch {
   // with it (a window cuts a larger lens at its edges, and the field cut
   // there would scatter as from a rim). Carried on the grid in air, the
   // feed's grazing waves would cross the ring within a step and come back
-  // from its edge.
+  // from its edge. Where the material's radii lie in an absorbing edge,
+  // its closed form is not what they carry: taken away there, it leaves
+  // m (1 - taper) of the feed's field as scattered at every step, which a
+  // strip's edges, 4 wavelengths from its kept radii, send into them (a
+  // lens of air through the strips gave a forward ratio 0.2 to 0.5 from
+  // 1). A strip takes away the tapered feed as it carries it in air
+  // (FeedInMaterial::kCarriedInAir), and where the material is air the
+  // two cancel.
   Field march() const {
     const std::size_t count = grid_.size();
     std::vector<std::vector<double>> shares;
@@ -219,6 +243,7 @@ class WaveMarch {
     Field scattered(count, 0.0);
     Field with_feed(count), alone_spectrum(count), with_feed_spectrum(count);
     Field in_air(count), in_material(count);
+    Field tapered(count), tapered_spectrum(count);
     std::vector<double> material(count), absorbing(count);
     for (const Layer& layer : layers()) {
       std::fill(material.begin(), material.end(), 0.0);
@@ -242,9 +267,24 @@ class WaveMarch {
       Field incident = feed_field(layer.low);
       for (int step = 0; step < steps; ++step) {
         const Field incident_next = feed_field(layer.low + (step + 1) * dz);
-        for (std::size_t n = 0; n < count; ++n)
-          with_feed[n] = scattered[n] + taper[n] * incident[n];
-        grid_.to_spectra(scattered, with_feed, alone_spectrum, with_feed_spectrum);
+        const Field* feed_next = &incident_next;
+        if (feed_in_material_ == FeedInMaterial::kCarriedInAir) {
+          for (std::size_t n = 0; n < count; ++n) tapered[n] = taper[n] * incident[n];
+          grid_.to_spectra(scattered, tapered, alone_spectrum, tapered_spectrum);
+          for (std::size_t m = 0; m < count; ++m) {
+            with_feed_spectrum[m] = alone_spectrum[m] + tapered_spectrum[m];
+            tapered_spectrum[m] *= carry_air[m];
+          }
+          grid_.to_field(tapered_spectrum, tapered);
+          if (!screen_air.empty()) {
+            for (std::size_t n = 0; n < count; ++n) tapered[n] *= screen_air[n];
+          }
+          feed_next = &tapered;
+        } else {
+          for (std::size_t n = 0; n < count; ++n)
+            with_feed[n] = scattered[n] + taper[n] * incident[n];
+          grid_.to_spectra(scattered, with_feed, alone_spectrum, with_feed_spectrum);
+        }
         for (std::size_t m = 0; m < count; ++m) {
           alone_spectrum[m] *= carry_air[m];
           with_feed_spectrum[m] *= carry_material[m];
@@ -260,7 +300,7 @@ class WaveMarch {
         // in the material the total goes on, less the feed's own.
         for (std::size_t n = 0; n < count; ++n) {
           scattered[n] = absorbing[n] * ((1.0 - material[n]) * in_air[n] +
-                                         material[n] * (in_material[n] - incident_next[n]));
+                                         material[n] * (in_material[n] - (*feed_next)[n]));
         }
         incident = incident_next;
       }
@@ -297,6 +337,7 @@ class WaveMarch {
   Medium medium_;
   const MarchGrid& grid_;
   double end_z_;
+  FeedInMaterial feed_in_material_;
 };
 
 // The scattered field on the plane of the lens's last face at the radii
@@ -311,7 +352,8 @@ struct KeptField {
 // The field of `grid`'s radii in [kept_low, kept_high) of the march of
 // the zones that reach into the grid, appended to `kept`.
 void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
-                 const MarchGrid& grid, double kept_low, double kept_high, KeptField& kept) {
+                 const MarchGrid& grid, FeedInMaterial feed_in_material, double kept_low,
+                 double kept_high, KeptField& kept) {
   std::vector<Zone> near;
   for (const Zone& zone : zones) {
     if (zone.outer > grid.radii().front() && zone.inner < grid.radii().back()) {
@@ -320,7 +362,8 @@ void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, co
   }
   const Field field =
       near.empty() ? Field(grid.size(), 0.0)
-                   : WaveMarch(near, pattern, medium, grid, last_face_of(zones)).exit_field();
+                   : WaveMarch(near, pattern, medium, grid, last_face_of(zones), feed_in_material)
+                         .exit_field();
   for (std::size_t n = 0; n < grid.size(); ++n) {
     const double r = grid.radii()[n];
     if (r < kept_low || r >= kept_high) continue;
@@ -345,7 +388,9 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
   KeptField kept;
   if (outer <= disc) {
     const HankelMarchGrid grid = fixed_radii_grid(edge, dr, order, absorber);
-    kept.field = WaveMarch(zones, pattern, medium, grid, last_face_of(zones)).exit_field();
+    kept.field =
+        WaveMarch(zones, pattern, medium, grid, last_face_of(zones), FeedInMaterial::kClosedForm)
+            .exit_field();
     kept.radii = grid.radii();
     kept.weights = grid.hankel().weights();
     return kept;
@@ -353,14 +398,20 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
   const double buffer = settings.buffer * wavelength;
   const double window_absorber = settings.window_absorber * wavelength;
   const double reach = buffer + window_absorber;
+  // The disc takes the feed's closed form, as the whole lens's grid does:
+  // its ring, 8 wavelengths wide and 2 beyond its kept radii, leaves a lens
+  // of air within 2e-4 of the whole march's forward ratio, and the feed as
+  // it carries it would cost the disc a third product of its matrix a step.
   keep_window(zones, pattern, medium,
-              fixed_radii_grid(disc + buffer + absorber, dr, order, absorber), 0.0, disc, kept);
+              fixed_radii_grid(disc + buffer + absorber, dr, order, absorber),
+              FeedInMaterial::kClosedForm, 0.0, disc, kept);
   for (double low = disc; low < outer - medium.tolerance;) {
     const double high = low + settings.window * wavelength;
     const bool outermost = high >= outer - medium.tolerance;
     const StripGrid grid(low - reach, outermost ? edge : high + reach, dr, order, window_absorber,
                          outermost ? absorber : window_absorber);
-    keep_window(zones, pattern, medium, grid, low, outermost ? edge : high, kept);
+    keep_window(zones, pattern, medium, grid, FeedInMaterial::kCarriedInAir, low,
+                outermost ? edge : high, kept);
     low = high;
   }
   return kept;

@@ -48,8 +48,10 @@ RoundPattern second_order_pattern(const Feed& feed);
 // `window` each, each marched on a strip of the radii reaching `buffer`
 // beyond its kept part on both sides and then an absorbing edge of
 // `window_absorber`, the zones that reach into it alone, the lens's
-// material faded across those edges with the feed's field. The outermost
-// strip ends as the whole lens's grid does and keeps its field to its end.
+// material faded across those edges with the feed's field, the feed's field
+// that the material takes away the tapered feed as the strip carries it in
+// air. The outermost strip ends as the whole lens's grid does and keeps its
+// field to its end.
 struct MarchSettings {
   double dz = 0.05;       // the longest step along the axis
   double dr = 0.125;      // about the spacing of the radii

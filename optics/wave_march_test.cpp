@@ -288,10 +288,37 @@ TEST(WindowedMarchTest, ALensInsideTheDiscIsTheWholeMarch) {
   }
 }
 
+TEST(WindowedMarchTest, NoMaterialLeavesTheFeedAlone) {
+  // A lens of air marched in windows scatters about what it does on the
+  // whole lens's grid (up to 0.0015 of the forward ratio for these lenses
+  // and feeds, the whole march 0.0014): the strips' absorbing edges taper
+  // the feed's field where the lens's material lies, and taking the feed's
+  // closed form away there left these two lenses 0.19 and 0.48 from 1.
+  struct Lens {
+    const char* name;
+    ZonedLens lens;
+  };
+  struct Source {
+    const char* name;
+    RoundPattern pattern;
+  };
+  ZonedLens design = designed_lens(kScaledPlaLens);
+  design.permittivity = 1.0;
+  for (const Lens& l :
+       {Lens{"radius-32 PLA design in air", design},
+        Lens{"flat disc of radius 40, 2 thick at 40", flat_disc(40.0, 40.0, 2.0, 1.0)}}) {
+    for (const Source& f :
+         {Source{"point source", isotropic}, Source{"dipole", round_pattern(dipole_feed())}}) {
+      EXPECT_LT(std::abs(forward_ratio(l.lens, f.pattern, 1.0) - 1.0), 3e-3)
+          << l.name << ", " << f.name;
+    }
+  }
+}
+
 TEST(WindowedMarchTest, GivesTheWholeMarchsGainAndThePrototypes) {
   // The forward gain over the feed's, 20 log10 |ratio|, for the dipole by
   // its far field: the windowed march within 0.05 dB of the whole
-  // march's, and within 0.02 dB of the prototype's windowed march (whose
+  // march's, and within 0.01 dB of the prototype's windowed march (whose
   // strips are not of a power-of-two count, so not the same radii); the
   // whole march the prototype's to 1e-5 dB.
   struct Case {
@@ -300,15 +327,15 @@ TEST(WindowedMarchTest, GivesTheWholeMarchsGainAndThePrototypes) {
     double prototype_whole_db;
     double prototype_windowed_db;
   };
-  for (const Case& c : {Case{"radius 32", kScaledPlaLens, 33.241867, 33.244869},
-                        Case{"radius 64", kWiderPlaLens, 39.580456, 39.567150}}) {
+  for (const Case& c : {Case{"radius 32", kScaledPlaLens, 33.241867, 33.269218},
+                        Case{"radius 64", kWiderPlaLens, 39.580456, 39.561286}}) {
     const ZonedLens lens = designed_lens(c.design);
     const RoundPattern pattern = round_pattern(dipole_feed());
     const double windowed = level_db(forward_ratio(lens, pattern, 1.0));
     const double whole = level_db(forward_ratio(lens, pattern, 1.0, whole_lens_march()));
     EXPECT_NEAR(windowed, whole, 0.05) << c.name;
     EXPECT_NEAR(whole, c.prototype_whole_db, 1e-5) << c.name;
-    EXPECT_NEAR(windowed, c.prototype_windowed_db, 0.02) << c.name;
+    EXPECT_NEAR(windowed, c.prototype_windowed_db, 0.01) << c.name;
   }
 }
 
@@ -351,17 +378,26 @@ TEST(MarchApertureTest, NoMaterialLeavesTheFeedsWholePattern) {
   // field is the feed's own to the march's grid error (the dipole's as
   // for its forward ratio; more for the narrower feed, whose far-field
   // form is further from a wave 15 wavelengths from it), and exactly so
-  // behind the plane.
+  // behind the plane. Lenses marched in windows, each order through the
+  // strips, the same to about the same.
   struct Case {
     const char* name;
+    ZonedLens lens;
     Feed feed;
     double deviation;  // of the forward amplitude, 1 for both feeds
   };
   ZonedLens air = designed_lens(kSmallLens);
   air.permittivity = 1.0;
-  for (const Case& c : {Case{"dipole", dipole_feed(), 1.5e-3},
-                        Case{"cos^3 and cos^5", cosine_feed(3.0, 5.0), 6e-3}}) {
-    const MarchedField marched(air, c.feed);
+  ZonedLens windowed = designed_lens(kScaledPlaLens);
+  windowed.permittivity = 1.0;
+  const ZonedLens disc = flat_disc(40.0, 40.0, 2.0, 1.0);
+  for (const Case& c : {Case{"dipole", air, dipole_feed(), 1.5e-3},
+                        Case{"cos^3 and cos^5", air, cosine_feed(3.0, 5.0), 6e-3},
+                        Case{"radius 32, dipole", windowed, dipole_feed(), 3e-3},
+                        Case{"radius 32, cos^3 and cos^5", windowed, cosine_feed(3.0, 5.0), 6e-3},
+                        Case{"flat disc, dipole", disc, dipole_feed(), 3e-3},
+                        Case{"flat disc, cos^3 and cos^5", disc, cosine_feed(3.0, 5.0), 6e-3}}) {
+    const MarchedField marched(c.lens, c.feed);
     for (double degrees = 0.0; degrees <= 180.0; degrees += 2.5) {
       const double theta = degrees * kPi / 180.0;
       for (const Plane plane : {Plane::kE, Plane::kH}) {
