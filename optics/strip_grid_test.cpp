@@ -61,7 +61,8 @@ TEST(StripGridTest, RingsAndShares) {
 
 TEST(StripGridTest, TransformsOfTheRootOfTheRadius) {
   // A field of sqrt(r) f: 1 / sqrt(r) is the transform's constant, all in
-  // bin 0; and to_fields undoes to_spectra.
+  // bin 0; and to_fields undoes to_spectra, as to_field does for either
+  // spectrum alone.
   const StripGrid grid = quarter_strip();
   std::vector<std::complex<double>> flat(grid.size()), field(grid.size());
   for (std::size_t n = 0; n < grid.size(); ++n) {
@@ -78,6 +79,11 @@ TEST(StripGridTest, TransformsOfTheRootOfTheRadius) {
     EXPECT_NEAR(std::abs(back[n] - field[n]), 0.0, 1e-13) << n;
     EXPECT_NEAR(std::abs(back_flat[n] - flat[n]), 0.0, 1e-14) << n;
   }
+  std::vector<std::complex<double>> alone(grid.size()), flat_alone(grid.size());
+  grid.to_field(spectrum, alone);
+  grid.to_field(flat_spectrum, flat_alone);
+  EXPECT_EQ(alone, back);
+  EXPECT_EQ(flat_alone, back_flat);
 }
 
 TEST(StripGridTest, CurvatureScreen) {
