@@ -399,9 +399,10 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
   const double window_absorber = settings.window_absorber * wavelength;
   const double reach = buffer + window_absorber;
   // The disc takes the feed's closed form, as the whole lens's grid does:
-  // its ring, 8 wavelengths wide and 2 beyond its kept radii, leaves a lens
-  // of air within 2e-4 of the whole march's forward ratio, and the feed as
-  // it carries it would cost the disc a third product of its matrix a step.
+  // its ring is 8 wavelengths wide and 2 beyond its kept radii, a lens of
+  // air through the windows comes within 0.001 of the whole march's
+  // forward ratio, and the feed as the disc carries it would cost it a
+  // third product of its matrix a step.
   keep_window(zones, pattern, medium,
               fixed_radii_grid(disc + buffer + absorber, dr, order, absorber),
               FeedInMaterial::kClosedForm, 0.0, disc, kept);
