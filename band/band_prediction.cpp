@@ -20,9 +20,9 @@ BandCurve lens_curve(const optics::ZonedLens& lens, const optics::Feed& feed,
   BandCurve curve;
   for (const double frequency : frequencies) {
     const optics::ForwardFigures figures =
-        optics::predict_forward(rays, feed, lens.wavelength / frequency);
+        optics::predict_forward(lens, rays, feed, lens.wavelength / frequency);
     curve.gain_dbi.push_back(figures.gain_dbi);
-    curve.efficiency.push_back(figures.efficiency);
+    curve.aperture_efficiency.push_back(figures.aperture_efficiency);
   }
   return curve;
 }
