@@ -180,22 +180,22 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   // Each gain's uncertainty follows the pair of gains, in the same layout.
   const std::size_t uncertainties = result.out.find(
       "\nPredicted gain uncertainty (designer's steps):"
-      "               2.06    dB\n"
+      "               1.23    dB\n"
       "Predicted gain uncertainty (lambda/P steps):"
-      "                 1.74    dB\n"
+      "                 1.23    dB\n"
       "Aperture efficiency");
   ASSERT_NE(uncertainties, std::string::npos) << result.out;
   EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
   // The warnings go to standard error, and the run still succeeds. The
-  // lambda/P steps' 1.4 dB more is within the 2.70 dB that the prediction
+  // lambda/P steps' 1.0 dB more is within the 1.74 dB that the prediction
   // of that difference may be off by: no advice of --corrected-steps.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
             "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
             "minimum thickness 0.5000\n"
-            "zonelens-shape: warning: the predicted gain may be off by 2.06 dB (designer's steps) "
-            "and 1.74 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
+            "zonelens-shape: warning: the predicted gain may be off by 1.23 dB (designer's steps) "
+            "and 1.23 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
             "full-wave with --full-wave (a small lens takes about a minute)\n");
 }
 
