@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <future>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "optics/aperture.h"
 #include "optics/lens_prediction.h"
@@ -11,18 +13,34 @@
 namespace zonelens::band {
 namespace {
 
+// Each lens's frequencies are worked out on at most this many processors
+// at once: a march at each.
+constexpr unsigned kMaxWorkers = 8;
+
 // The curve of `lens` at `frequencies`, its rays traced once on the rule
-// of the highest of them.
+// of the highest of them, the frequencies shared out among the processors
+// in turn; each worker writes only its own elements.
 BandCurve lens_curve(const optics::ZonedLens& lens, const optics::Feed& feed,
                      const std::vector<double>& frequencies) {
   const optics::TracedRays rays =
       optics::trace_rays(lens, feed, lens.wavelength / frequencies.back());
   BandCurve curve;
-  for (const double frequency : frequencies) {
-    const optics::ForwardFigures figures =
-        optics::predict_forward(rays, feed, lens.wavelength / frequency);
-    curve.gain_dbi.push_back(figures.gain_dbi);
-    curve.efficiency.push_back(figures.efficiency);
+  curve.gain_dbi.resize(frequencies.size());
+  curve.aperture_efficiency.resize(frequencies.size());
+  const auto worker_count =
+      static_cast<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers));
+  auto work = [&](std::size_t first) {
+    for (std::size_t i = first; i < frequencies.size(); i += worker_count) {
+      const optics::ForwardFigures figures =
+          optics::predict_forward(lens, rays, feed, lens.wavelength / frequencies[i]);
+      curve.gain_dbi[i] = figures.gain_dbi;
+      curve.aperture_efficiency[i] = figures.aperture_efficiency;
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t first = 1; first < worker_count; ++first) workers.emplace_back(work, first);
+    work(0);
   }
   return curve;
 }

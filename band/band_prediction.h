@@ -21,11 +21,11 @@
 namespace zonelens::band {
 
 // One lens's curve: at each frequency of the band, its forward gain and
-// its aperture efficiency with its factors (the total the gain over that
-// of a uniform in-phase aperture of the lens's area at that frequency).
+// its aperture efficiency (the gain over that of a uniform in-phase
+// aperture of the lens's area at that frequency).
 struct BandCurve {
   std::vector<double> gain_dbi;
-  std::vector<optics::EfficiencySplit> efficiency;
+  std::vector<double> aperture_efficiency;
 };
 
 // The curves of a design's two lenses, as the prediction names them.

@@ -69,9 +69,16 @@ double thin_lens_phase(const optics::ZonedLens& lens, double frequency) {
   return std::pow(std::sin(x) / x, 2) * std::norm(sum) / (magnitude * magnitude);
 }
 
+// How far the wave march's phase efficiency of a nearly thin lens may lie
+// from the closed form: its radii, an eighth of a wavelength apart, sample
+// each zone's sawtooth coarsely (up to 0.021 above it across the band).
+constexpr double kThinPhaseTolerance = 0.025;
+
 // A nearly thin lens of exact steps (index 20, as in the prediction's own
 // thin-lens checks; two cycles of zones) follows the thin closed form
-// across the band, and at the design frequency the P-step limit.
+// across the band, and at the design frequency the P-step limit: at each
+// frequency the band's gain is that of the same lens at the wavelength
+// the frequency gives, whose phase efficiency is the closed form's.
 TEST(BandPredictionTest, ThinExactStepsFollowTheScaledStaircase) {
   for (const int p : {2, 4, 8}) {
     const optics::ZonedLens lens = optics::corrected_steps(
@@ -81,7 +88,12 @@ TEST(BandPredictionTest, ThinExactStepsFollowTheScaledStaircase) {
     ASSERT_EQ(band.frequencies.size(), 9u);
     for (std::size_t i = 0; i < band.frequencies.size(); ++i) {
       const double frequency = band.frequencies[i];
-      EXPECT_NEAR(band.ideal_step.efficiency[i].phase, thin_lens_phase(lens, frequency), 0.005)
+      optics::ZonedLens at_frequency = lens;
+      at_frequency.wavelength = lens.wavelength / frequency;
+      const optics::PerformanceFigures figures = optics::predict_lens_figures(
+          at_frequency, optics::Feed{optics::Feed::Kind::kCosine, 1.0, 1.0, {}});
+      EXPECT_NEAR(band.ideal_step.gain_dbi[i], figures.gain_dbi, 0.002) << p << " at " << frequency;
+      EXPECT_NEAR(figures.efficiency.phase, thin_lens_phase(lens, frequency), kThinPhaseTolerance)
           << p << " at " << frequency;
     }
   }
@@ -125,8 +137,8 @@ TEST(BandPredictionTest, TheDesignFrequencyIsThePrediction) {
   ASSERT_EQ(ending.frequencies.back(), 1.0);
   EXPECT_EQ(ending.designed.gain_dbi.back(), single.designed.gain_dbi);
   EXPECT_EQ(ending.ideal_step.gain_dbi.back(), single.ideal_step.gain_dbi);
-  EXPECT_EQ(ending.designed.efficiency.back().total, single.designed.efficiency.total);
-  EXPECT_EQ(ending.ideal_step.efficiency.back().phase, single.ideal_step.efficiency.phase);
+  EXPECT_EQ(ending.designed.aperture_efficiency.back(), single.designed.efficiency.total);
+  EXPECT_EQ(ending.ideal_step.aperture_efficiency.back(), single.ideal_step.efficiency.total);
   const BandPrediction across = predict_band(lens, feed, FrequencyBand{0.85, 1.15, 31});
   ASSERT_EQ(across.frequencies[15], 1.0);
   EXPECT_NEAR(across.designed.gain_dbi[15], single.designed.gain_dbi, 0.002);

@@ -65,8 +65,8 @@ void time_march(benchmark::State& state, Marched what) {
           benchmark::DoNotOptimize(
               zonelens::optics::forward_ratio(lens, pattern, lens.wavelength, settings));
         } else {
-          benchmark::DoNotOptimize(
-              zonelens::optics::march_aperture(lens, feed, lens.wavelength, settings));
+          benchmark::DoNotOptimize(zonelens::optics::march_aperture(
+              lens, feed, lens.wavelength, zonelens::optics::MarchOrders::kBoth, settings));
         }
       },
       [&] { benchmark::DoNotOptimize(zonelens::optics::predict_lens_figures(lens, feed)); });

@@ -141,36 +141,34 @@ TEST(DefocusSweepTest, PointsArePredictionsOfTheMovedFeed) {
   expect_same_figures(sweep[5].figures, optics::predict_figures(lens, feed));
 }
 
-// The worked example's best offsets: the lens of lambda/P steps at +0.12
-// wavelengths and the designer's steps at +0.33. The zone radii are laid out on the plane
-// of the feed-side faces, and the worked example puts half of each step
-// on the aperture side (feed ratio 0.5): the best feed lies beyond the
-// design's feed point, by less the more of each step sits on the feed
-// side, and at the feed point when all of it does. The designer's steps,
-// each delaying 67.5 degrees instead of 90, move it further out.
+// The worked example's best offsets: the lens of lambda/P steps at -0.85
+// wavelengths and the designer's steps at -0.63, the feed nearer the lens
+// than the design's feed point. The wave through the lens's thickness
+// finds the best feed there whether half of each step or all of it sits on
+// the feed side (feed ratio 0.5 or 1), the lens of lambda/P steps gaining
+// a seventh of a decibel over the feed point.
 TEST(DefocusSweepTest, BestOffsetsOfTheWorkedExample) {
   const ZonedLens lens = optics::designed_lens(optics::kWorkedExample);
   const optics::Feed feed = ten_db_feed(lens);
   const BestFoci best = best_foci(lens, feed, defocus_sweep(lens, feed, {-3.0, 3.0, 21}));
-  EXPECT_NEAR(best.ideal_step.offset, 0.12, 0.01);
-  EXPECT_NEAR(best.designed.offset, 0.33, 0.01);
-  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.537, 0.001);
-  EXPECT_NEAR(best.designed.gain_dbi, 36.180, 0.001);
+  EXPECT_NEAR(best.ideal_step.offset, -0.85, 0.01);
+  EXPECT_NEAR(best.designed.offset, -0.63, 0.01);
+  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.110, 0.001);
+  EXPECT_NEAR(best.designed.gain_dbi, 36.017, 0.001);
   // Better than the design's feed point, by a small part of a decibel.
   const PredictedFigures at_feed_point = optics::predict_figures(lens, feed);
   EXPECT_GT(best.ideal_step.gain_dbi, at_feed_point.ideal_step.gain_dbi);
-  EXPECT_LT(best.ideal_step.gain_dbi, at_feed_point.ideal_step.gain_dbi + 0.1);
+  EXPECT_LT(best.ideal_step.gain_dbi, at_feed_point.ideal_step.gain_dbi + 0.2);
   EXPECT_GT(best.designed.gain_dbi, at_feed_point.designed.gain_dbi);
 
   // With the steps all on the feed side, the lens of lambda/P steps is at
-  // its best with its feed at the feed point, within a tenth of a
-  // wavelength.
+  // its best with its feed where it is with half of each step there.
   optics::DesignInputs feed_side = optics::kWorkedExample;
   feed_side.feed_ratio = 1.0;
   const ZonedLens stepped_feed_side = optics::designed_lens(feed_side);
   const BestFoci feed_side_best =
       best_foci(stepped_feed_side, feed, defocus_sweep(stepped_feed_side, feed, {-3.0, 3.0, 21}));
-  EXPECT_NEAR(feed_side_best.ideal_step.offset, 0.0, 0.1);
+  EXPECT_NEAR(feed_side_best.ideal_step.offset, best.ideal_step.offset, 0.1);
 }
 
 // A coarse sweep finds the best offset through its parabola nearly as

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
       zonelens::optics::forward_ratio(lens, zonelens::optics::round_pattern(feed), 1.0);
   std::printf("%.6f %.9f %.9f", 20.0 * std::log10(std::abs(ratio)), ratio.real(), ratio.imag());
   if (widths) {
-    const zonelens::optics::Aperture aperture = zonelens::optics::march_aperture(lens, feed, 1.0);
+    const zonelens::optics::Aperture aperture =
+        zonelens::optics::march_aperture(lens, feed, 1.0).scattered;
     const zonelens::optics::FarField field(
         aperture, 1.0, zonelens::optics::whole_feed_power(aperture, feed), &feed);
     const double radius = lens.zones.back().radius;

@@ -25,14 +25,14 @@ namespace {
 // held-out lens.
 
 // The fit's constants, written by fullwave/gain_uncertainty_fit.py.
-constexpr double kIntercept = 1.2073;
-constexpr double kNarrowZone = 1.6782;
-constexpr double kSmallRadius = 4.6303;
-constexpr double kStepPhaseError = 2.6367;
-constexpr double kFewSteps = 1.6539;
-constexpr double kSpillover = 0.0581;
+constexpr double kIntercept = 0.2439;
+constexpr double kNarrowZone = 1.3465;
+constexpr double kSmallRadius = 1.5890;
+constexpr double kStepPhaseError = 0.0000;
+constexpr double kFewSteps = 0.8534;
+constexpr double kSpillover = 0.0777;
 constexpr double kFloorDb = 0.2500;
-constexpr double kMargin = 1.4108;
+constexpr double kMargin = 1.2759;
 // The end of the fit's constants.
 
 }  // namespace

@@ -19,8 +19,10 @@ constexpr double kTaperedSpillover = 0.91;
 TEST(GainUncertaintyTest, GrowsWhereThePredictionStrays) {
   const ZonedLens worked = designed_lens(kWorkedExample);
   const double u = gain_uncertainty_db(worked, kTaperedSpillover);
-  // Steps of lambda/P: no phase-step error.
-  EXPECT_LT(gain_uncertainty_db(corrected_steps(worked), kTaperedSpillover), u);
+  // Steps of lambda/P are no less certain than the designer's: the wave
+  // march counts the designer's steps' phase error, which leaves the
+  // corpus no error growing with it.
+  EXPECT_LE(gain_uncertainty_db(corrected_steps(worked), kTaperedSpillover), u);
   // A shorter feed distance narrows the outer zones.
   DesignInputs fast = kWorkedExample;
   fast.feed_distance = 15.0;

@@ -6,32 +6,58 @@
 #include "optics/far_field.h"
 #include "optics/gain_uncertainty.h"
 #include "optics/performance.h"
+#include "optics/wave_march.h"
 
 namespace zonelens::optics {
 namespace {
 
-// What `work` makes of `aperture`, lit by `feed` at `wavelength`, its far
-// field and the feed's whole power.
-template <typename Work>
-auto radiate(const Aperture& aperture, const Feed& feed, double wavelength, const Work& work) {
-  const double feed_power = whole_feed_power(aperture, feed);
-  const FarField field(aperture, wavelength, feed_power, &feed);
-  return work(aperture, field, feed_power);
-}
+// What the prediction radiates of a lens: its far field, the march's
+// scattered field with the feed's whole pattern (the rays' stand-in in the
+// feed's place where the plane is too near for its beam), and the
+// efficiency split of the rays' power and the march's whole field.
+class RadiatedLens {
+ public:
+  RadiatedLens(const ZonedLens& lens, const Aperture& rays, const Feed& feed, double wavelength,
+               MarchOrders orders)
+      : rays_(rays),
+        feed_power_(whole_feed_power(rays_, feed)),
+        march_(march_aperture(lens, feed, wavelength, orders)),
+        field_(stand_in_set(march_.scattered, rays_), wavelength, feed_power_, &feed),
+        wavelength_(wavelength) {}
+  RadiatedLens(const ZonedLens& lens, const Feed& feed, MarchOrders orders)
+      : RadiatedLens(lens, illuminate(lens, feed), feed, lens.wavelength, orders) {}
+  // The far field keeps references to the march's aperture.
+  RadiatedLens(const RadiatedLens&) = delete;
+  RadiatedLens& operator=(const RadiatedLens&) = delete;
 
-// The same of the aperture of `lens` fed by `feed`.
-template <typename Work>
-auto radiate(const ZonedLens& lens, const Feed& feed, const Work& work) {
-  return radiate(illuminate(lens, feed), feed, lens.wavelength, work);
-}
+  const Aperture& scattered() const { return march_.scattered; }
+  const FarField& field() const { return field_; }
+  double area() const { return rays_.area; }
+  EfficiencySplit efficiency() const {
+    return efficiency_split(rays_, march_.round_exit, march_.second_exit, field_, feed_power_,
+                            wavelength_);
+  }
+
+ private:
+  static const Aperture& stand_in_set(Aperture& scattered, const Aperture& rays) {
+    scattered.stand_in = rays.stand_in;
+    return scattered;
+  }
+
+  Aperture rays_;
+  double feed_power_;
+  MarchedAperture march_;
+  FarField field_;
+  double wavelength_;
+};
 
 // The performance of `lens`, with the uncertainty of its gain.
 LensPerformance perform(const ZonedLens& lens, const Feed& feed,
                         std::span<const double> table_angles_deg) {
+  const RadiatedLens radiated(lens, feed, MarchOrders::kBoth);
   LensPerformance result =
-      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-        return performance(aperture, field, power, lens.wavelength, table_angles_deg);
-      });
+      performance(radiated.scattered(), radiated.field(), lens.wavelength, table_angles_deg);
+  result.efficiency = radiated.efficiency();
   result.gain_uncertainty_db = gain_uncertainty_db(lens, result.efficiency.spillover);
   return result;
 }
@@ -64,19 +90,19 @@ PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed) {
 }
 
 PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed) {
+  const RadiatedLens radiated(lens, feed, MarchOrders::kBoth);
   PerformanceFigures result =
-      radiate(lens, feed, [&](const Aperture& aperture, const FarField& field, double power) {
-        return performance_figures(aperture, field, power, lens.wavelength);
-      });
+      performance_figures(radiated.scattered(), radiated.field(), lens.wavelength);
+  result.efficiency = radiated.efficiency();
   result.gain_uncertainty_db = gain_uncertainty_db(lens, result.efficiency.spillover);
   return result;
 }
 
-ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength) {
-  return radiate(illuminate(rays, feed, wavelength), feed, wavelength,
-                 [](const Aperture& aperture, const FarField& field, double power) {
-                   return forward_figures(aperture, field, power);
-                 });
+ForwardFigures predict_forward(const ZonedLens& lens, const TracedRays& rays, const Feed& feed,
+                               double wavelength) {
+  const RadiatedLens radiated(lens, illuminate(rays, feed, wavelength), feed, wavelength,
+                              MarchOrders::kRound);
+  return forward_figures(radiated.field(), radiated.area(), wavelength);
 }
 
 }  // namespace zonelens::optics

@@ -1,11 +1,12 @@
 // The predicted performance of a zoned dielectric lens fed from its feed
-// point: a physical-optics calculation. Each ray from the feed crosses the
-// flat slab of the zone it enters (refracted by Snell's law at both faces,
-// with the TM and TE Fresnel transmission of the E and H planes), the
-// aperture field on the plane of the outermost aperture face follows from
-// the power of each ray tube, and the co-polar far field of the body of
-// revolution in the E and H planes comes from the J0/J2 aperture
-// integrals, with the feed's own field outside the lens rim added.
+// point. A wave march carries the feed's field through the lens's stepped
+// layer (optics/wave_march.h), and the co-polar far field in the E and H
+// planes is the feed's whole pattern plus the radiation of the field the
+// lens scatters on the plane of its last face. The feed's rays through the
+// lens, each crossing the flat slab of the zone it enters
+// (optics/aperture.h), count the power that meets the lens, walks out of
+// its rim's side and crosses both faces, and give the stand-in that takes
+// the place of a feed whose beam the plane is too near to carry.
 //
 // The prediction covers the lens as designed and the ideal-step lens with
 // the same zone radii, whose steps each delay exactly one phase step, and
@@ -57,11 +58,12 @@ PredictedFigures predict_figures(const ZonedLens& lens, const Feed& feed);
 // lens as designed: for a caller that builds the other lens itself.
 PerformanceFigures predict_lens_figures(const ZonedLens& lens, const Feed& feed);
 
-// The forward gain and efficiency of the lens whose rays `rays` are, lit
-// by `feed` at `wavelength` with the lens's geometry as it stands: at the
-// lens's own wavelength and on its rule, those of predict_figures to the
-// last bit.
-ForwardFigures predict_forward(const TracedRays& rays, const Feed& feed, double wavelength);
+// The forward gain and aperture efficiency of `lens`, whose rays from
+// `feed` are `rays`, at `wavelength` with the lens's geometry as it stands:
+// at the lens's own wavelength and on its rule, those of predict_figures to
+// the last bit.
+ForwardFigures predict_forward(const ZonedLens& lens, const TracedRays& rays, const Feed& feed,
+                               double wavelength);
 
 }  // namespace zonelens::optics
 

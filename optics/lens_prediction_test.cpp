@@ -36,14 +36,15 @@ TEST(LensPredictionTest, WorkedExample) {
   const ZonedLens lens = designed_lens(kWorkedExample);
   ASSERT_EQ(lens.zones.size(), 16u);
   const Prediction prediction = predict(lens, cosine_feed_for_taper(10.0, rim_angle(lens)));
-  EXPECT_NEAR(prediction.designed.gain_dbi, 36.1, 0.3);
-  EXPECT_NEAR(prediction.ideal_step.gain_dbi, 37.5, 0.3);
+  EXPECT_NEAR(prediction.designed.gain_dbi, 35.9, 0.3);
+  EXPECT_NEAR(prediction.ideal_step.gain_dbi, 37.0, 0.3);
   EXPECT_NEAR(prediction.phase_step_deg, 67.5, 0.01);
   EXPECT_EQ(prediction.ideal_phase_step_deg, 90.0);
   for (const LensPerformance* lens_result : {&prediction.designed, &prediction.ideal_step}) {
-    // Both planes see the same beam, about 2.1 degrees wide for 30.9 wavelengths.
-    EXPECT_NEAR(lens_result->e_figures.beamwidth_deg, 2.11, 0.05);
-    EXPECT_NEAR(lens_result->h_figures.beamwidth_deg, 2.12, 0.05);
+    // Both planes see about the same beam, 2.1 to 2.2 degrees wide for 30.9
+    // wavelengths.
+    EXPECT_NEAR(lens_result->e_figures.beamwidth_deg, 2.17, 0.05);
+    EXPECT_NEAR(lens_result->h_figures.beamwidth_deg, 2.13, 0.05);
     EXPECT_LT(lens_result->e_figures.first_sidelobe_db, -15.0);
     EXPECT_EQ(lens_result->e_plane.gain_dbi.front(), lens_result->gain_dbi);
     EXPECT_EQ(lens_result->angle_deg.size(), lens_result->h_plane.gain_dbi.size());
@@ -70,8 +71,7 @@ TEST(LensPredictionTest, EfficiencySplit) {
     for (const LensPerformance* result : {&prediction.designed, &prediction.ideal_step}) {
       const EfficiencySplit& split = result->efficiency;
       EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.dielectric_loss *
-                      split.polarisation * split.taper * split.phase * split.area *
-                      split.obliquity * split.rim,
+                      split.wave * split.polarisation * split.taper * split.phase * split.rim,
                   split.total, 1e-12 * split.total);
       EXPECT_EQ(split.dielectric_loss, 1.0);
       EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9);
@@ -109,6 +109,13 @@ double thin_lens_phase(const ZonedLens& lens) {
   return std::pow(std::sin(x) / x, 2) * std::norm(sum) / (magnitude * magnitude);
 }
 
+// How far the march's phase efficiency of such a lens may lie from the
+// closed form: its radii, an eighth of a wavelength apart, sample each
+// zone's sawtooth coarsely (it comes 0.011 to 0.021 above the closed form,
+// and 0.002 to 0.008 at radii a 32nd apart, where the walls' diffraction
+// is what is left).
+constexpr double kThinPhaseTolerance = 0.025;
+
 // A nearly thin lens of exact steps: a high index makes each step a small
 // fraction of a wavelength thick. Without the slabs' reflections the phase
 // efficiency would come to the P-step limit sinc^2(1/P); at index 20 each
@@ -117,7 +124,8 @@ TEST(LensPredictionTest, ThinExactStepsReachTheStepLimit) {
   for (double p : {2.0, 4.0, 8.0}) {
     const ZonedLens lens = corrected_steps(designed_lens({400.0, 20.0, 100.0, 1.0, p, 0.5, 0.001}));
     const Prediction prediction = predict(lens, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
-    EXPECT_NEAR(prediction.designed.efficiency.phase, thin_lens_phase(lens), 0.01) << p;
+    EXPECT_NEAR(prediction.designed.efficiency.phase, thin_lens_phase(lens), kThinPhaseTolerance)
+        << p;
     EXPECT_NEAR(prediction.phase_step_deg, 360.0 / p, 1e-6) << p;
   }
 }
@@ -134,7 +142,8 @@ TEST(LensPredictionTest, ThinDesignerStepsLagByAFractionOfAStep) {
   for (double p : {2.0, 4.0, 8.0}) {
     const ZonedLens lens = designed_lens({400.0, 20.0, 100.0, 1.0, p, 0.5, 0.001});
     const Prediction prediction = predict(lens, Feed{Feed::Kind::kCosine, 1.0, 1.0, {}});
-    EXPECT_NEAR(prediction.designed.efficiency.phase, thin_lens_phase(lens), 0.01) << p;
+    EXPECT_NEAR(prediction.designed.efficiency.phase, thin_lens_phase(lens), kThinPhaseTolerance)
+        << p;
   }
 }
 
@@ -177,8 +186,8 @@ TEST(LensPredictionTest, FeedRadiationPastTheRim) {
   EXPECT_LT(result.efficiency.spillover, 0.1);
 }
 
-// The six shares of the split lie between 0 and 1 (to rounding), and the
-// obliquity gain is at least 1, for lenses from fast to slow and feeds from
+// The seven shares of the split lie between 0 and 1 (to rounding), for
+// lenses from fast to slow and feeds from
 // a cos^q broader than a hemisphere's to one of q = 1e6, the dipole and a
 // tabulated pattern with a phase; the split still multiplies to the total.
 TEST(LensPredictionTest, TheSharesOfTheSplitAreShares) {
@@ -209,10 +218,8 @@ TEST(LensPredictionTest, TheSharesOfTheSplitAreShares) {
           EXPECT_GE(share, 0.0) << what;
           EXPECT_LE(share, 1.0 + rounding) << what;
         }
-        EXPECT_GE(split.obliquity, 1.0 - rounding) << what;
         EXPECT_NEAR(split.spillover * split.rim_side * split.transmission * split.dielectric_loss *
-                        split.polarisation * split.taper * split.phase * split.area *
-                        split.obliquity * split.rim,
+                        split.wave * split.polarisation * split.taper * split.phase * split.rim,
                     split.total, 1e-12 * split.total)
             << what;
         EXPECT_NEAR(result->gain_dbi, uniform_gain_dbi(lens) + 10.0 * std::log10(split.total), 1e-9)
@@ -264,8 +271,7 @@ TEST(LensPredictionTest, TheDielectricLossIsAShareOfItsOwn) {
         EXPECT_LT(with.dielectric_loss, std::exp(-per_length * thinnest)) << what;
         EXPECT_GT(with.dielectric_loss, std::exp(-2.0 * per_length * thickest)) << what;
         EXPECT_NEAR(with.spillover * with.rim_side * with.transmission * with.dielectric_loss *
-                        with.polarisation * with.taper * with.phase * with.area * with.obliquity *
-                        with.rim,
+                        with.wave * with.polarisation * with.taper * with.phase * with.rim,
                     with.total, 1e-12 * with.total)
             << what;
         EXPECT_LT(pairs[i].second->gain_dbi, pairs[i].first->gain_dbi) << what;
@@ -278,17 +284,17 @@ TEST(LensPredictionTest, TheDielectricLossIsAShareOfItsOwn) {
 }
 
 // A feed far narrower than the lens lights only the spot at its centre
-// where its rays meet the aperture plane: all its power meets the lens, the
-// spot radiates far less than a lens of that area (or the feed's own 66 dBi
-// beam), and none of the feed's wave passes the rim.
+// where its rays meet the aperture plane: all its power meets the lens, and
+// the spot radiates far less than a lens of that area (or the feed's own
+// 66 dBi beam). The spot is narrower than the march's radii are apart, so
+// that its taper and the rim's gain are those of the one ring it lights.
 TEST(LensPredictionTest, ANarrowFeedLightsOnlyTheCentre) {
   const ZonedLens lens = designed_lens(kWorkedExample);
   const Prediction prediction = predict(lens, Feed{Feed::Kind::kCosine, 1e6, 1e6, {}});
   for (const LensPerformance* result : {&prediction.designed, &prediction.ideal_step}) {
     EXPECT_LT(result->gain_dbi, uniform_gain_dbi(lens) - 30.0);
     EXPECT_NEAR(result->efficiency.spillover, 1.0, 1e-12);
-    EXPECT_NEAR(result->efficiency.rim, 1.0, 1e-12);
-    EXPECT_LT(result->efficiency.taper, 1e-4);
+    EXPECT_LT(result->efficiency.total, 1e-3);
   }
 }
 
@@ -340,8 +346,7 @@ TEST(LensPredictionTest, TheFiguresAloneAreThePredictions) {
             {w.polarisation, a.polarisation},
             {w.taper, a.taper},
             {w.phase, a.phase},
-            {w.area, a.area},
-            {w.obliquity, a.obliquity},
+            {w.wave, a.wave},
             {w.rim, a.rim},
             {w.total, a.total}};
         for (std::size_t i = 0; i < std::size(pairs); ++i) {
@@ -367,12 +372,9 @@ TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
     for (const Feed& feed : feeds) {
       const PredictedFigures alone = predict_figures(lens, feed);
       const ForwardFigures traced =
-          predict_forward(trace_rays(lens, feed, lens.wavelength), feed, lens.wavelength);
+          predict_forward(lens, trace_rays(lens, feed, lens.wavelength), feed, lens.wavelength);
       EXPECT_EQ(bits(traced.gain_dbi), bits(alone.designed.gain_dbi)) << design.feed_distance;
-      EXPECT_EQ(bits(traced.efficiency.total), bits(alone.designed.efficiency.total));
-      EXPECT_EQ(bits(traced.efficiency.phase), bits(alone.designed.efficiency.phase));
-      EXPECT_EQ(bits(traced.efficiency.transmission), bits(alone.designed.efficiency.transmission));
-      EXPECT_EQ(bits(traced.efficiency.rim), bits(alone.designed.efficiency.rim));
+      EXPECT_EQ(bits(traced.aperture_efficiency), bits(alone.designed.efficiency.total));
     }
   }
   const ZonedLens worked = designed_lens(kWorkedExample);
@@ -383,13 +385,13 @@ TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
     double designed_total;
     double ideal_e_beamwidth;
   } pinned[] = {
-      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.2145a73de74f6p+5, 0x1.2c470057cde4cp+5,
-       0x1.c00dad64c0eeep-2, 0x1.0ba5843ee8997p+1},
+      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.1f80f872c5e1dp+5, 0x1.27c0f3ce6036fp+5,
+       0x1.a9d1f1b29145bp-2, 0x1.14bd243485c3ap+1},
       {{Feed::Kind::kDipole, 0.0, 0.0, {}},
-       0x1.a015906da8bdep+4,
-       0x1.b6d3196c532a9p+4,
-       0x1.59f9b3cfc669bp-5,
-       0x1.e40a2d5cd0a26p+0},
+       0x1.9d4d102469f74p+4,
+       0x1.aef79c80d18dep+4,
+       0x1.4c64469461175p-5,
+       0x1.f06c610acf65fp+0},
   };
   for (const auto& pin : pinned) {
     const PredictedFigures figures = predict_figures(worked, pin.feed);
@@ -415,8 +417,8 @@ TEST(LensPredictionTest, AShorterWavelengthsRuleIsFiner) {
   EXPECT_NEAR(finer.face_power, design.face_power, 1e-9 * design.face_power);
   // Lit at the design wavelength, the finer rule's forward gain is the
   // design rule's to well within the figures' hundredths.
-  EXPECT_NEAR(predict_forward(finer, feed, lens.wavelength).gain_dbi,
-              predict_forward(design, feed, lens.wavelength).gain_dbi, 0.002);
+  EXPECT_NEAR(predict_forward(lens, finer, feed, lens.wavelength).gain_dbi,
+              predict_forward(lens, design, feed, lens.wavelength).gain_dbi, 0.002);
 }
 
 // Each lens of the prediction carries the uncertainty of its own zone

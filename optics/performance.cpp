@@ -151,44 +151,6 @@ void cut_gains(const FarField& field, const std::vector<double>& angles,
   work(0);
 }
 
-// The efficiency split of `aperture` radiating `field` for a feed of
-// `feed_power`.
-EfficiencySplit efficiency_split(const Aperture& aperture, const FarField& field,
-                                 double feed_power) {
-  // The sums over the samples: a0 dA is 2 pi c0 and |a0|^2 dA is
-  // (2 pi)^2 |c0|^2 / area.
-  std::complex<double> sum = 0.0;
-  double magnitude_sum = 0.0;
-  double field_area = 0.0;
-  double round_power = 0.0;
-  double field_power = 0.0;
-  for (const ApertureSample& sample : aperture.samples) {
-    sum += sample.c0;
-    magnitude_sum += std::abs(sample.c0);
-    field_area += sample.area;
-    round_power += std::norm(sample.c0) / sample.area;
-    field_power += (std::norm(sample.c0) + std::norm(sample.c2)) / sample.area;
-  }
-  const double two_pi = 2.0 * std::numbers::pi;
-  EfficiencySplit split;
-  split.spillover = aperture.intercepted_power / feed_power;
-  split.rim_side = aperture.face_power / aperture.intercepted_power;
-  split.transmission = aperture.lossless_transmitted_power / aperture.face_power;
-  split.dielectric_loss = aperture.transmitted_power / aperture.lossless_transmitted_power;
-  split.obliquity = two_pi * two_pi * field_power / aperture.transmitted_power;
-  split.polarisation = round_power / field_power;
-  split.taper = magnitude_sum * magnitude_sum / (field_area * round_power);
-  split.phase = std::norm(sum) / (magnitude_sum * magnitude_sum);
-  split.area = field_area / aperture.area;
-  // The feed's field outside the lens then adds to (or takes from) the
-  // forward field by the rim factor, so that the total is the forward gain
-  // over that of a uniform in-phase aperture of the lens's area.
-  const std::complex<double> forward = field.amplitude(Plane::kE, 0.0);
-  split.rim = std::norm(forward) / std::norm(field.aperture_amplitude_on_axis());
-  split.total = std::norm(two_pi * sum) / (aperture.area * feed_power) * split.rim;
-  return split;
-}
-
 // Both planes' gains (ratios) at the angles of a cut, worked out on the
 // calling thread from the axis outwards as far as they are asked for.
 class GrowingCut {
@@ -216,8 +178,46 @@ class GrowingCut {
 
 }  // namespace
 
-LensPerformance performance(const Aperture& aperture, const FarField& field, double feed_power,
-                            double wavelength, std::span<const double> table_angles_deg) {
+EfficiencySplit efficiency_split(const Aperture& rays, std::span<const ApertureSample> round_exit,
+                                 std::span<const ApertureSample> second_exit, const FarField& field,
+                                 double feed_power, double wavelength) {
+  // The sums over the samples: a0 dA is 2 pi c0 and |a0|^2 dA is
+  // (2 pi)^2 |c0|^2 / area.
+  std::complex<double> sum = 0.0;
+  double magnitude_sum = 0.0;
+  double round_power = 0.0;
+  for (const ApertureSample& sample : round_exit) {
+    sum += sample.c0;
+    magnitude_sum += std::abs(sample.c0);
+    round_power += std::norm(sample.c0) / sample.area;
+  }
+  double second_power = 0.0;
+  for (const ApertureSample& sample : second_exit)
+    second_power += std::norm(sample.c2) / sample.area;
+  const double field_power = round_power + second_power;
+  const double two_pi = 2.0 * std::numbers::pi;
+  EfficiencySplit split;
+  split.spillover = rays.intercepted_power / feed_power;
+  split.rim_side = rays.face_power / rays.intercepted_power;
+  split.transmission = rays.lossless_transmitted_power / rays.face_power;
+  split.dielectric_loss = rays.transmitted_power / rays.lossless_transmitted_power;
+  split.wave = two_pi * two_pi * field_power / rays.transmitted_power;
+  split.polarisation = round_power / field_power;
+  split.taper = magnitude_sum * magnitude_sum / (rays.area * round_power);
+  split.phase = std::norm(sum) / (magnitude_sum * magnitude_sum);
+  // The feed's field outside the lens then adds to (or takes from) the
+  // forward field by the rim factor, so that the total is the forward gain
+  // over that of a uniform in-phase aperture of the lens's area. The
+  // aperture field alone has j k e^{j k z} times the sum of c0 on the axis.
+  const double k = two_pi / wavelength;
+  const std::complex<double> forward = field.amplitude(Plane::kE, 0.0);
+  split.rim = std::norm(forward) / (k * k * std::norm(sum));
+  split.total = forward_figures(field, rays.area, wavelength).aperture_efficiency;
+  return split;
+}
+
+LensPerformance performance(const Aperture& aperture, const FarField& field, double wavelength,
+                            std::span<const double> table_angles_deg) {
   LensPerformance result;
   const std::vector<double> angles = pattern_angles(aperture_diameter(aperture), wavelength);
   std::vector<double> e_gains;
@@ -249,17 +249,16 @@ LensPerformance performance(const Aperture& aperture, const FarField& field, dou
   result.h_figures =
       plane_figures(field, Plane::kH, angles, [&](std::size_t i) { return h_gains[i]; });
   result.e_figures = e_figures.get();
-  result.efficiency = efficiency_split(aperture, field, feed_power);
   return result;
 }
 
-ForwardFigures forward_figures(const Aperture& aperture, const FarField& field, double feed_power) {
-  return {decibels(field.gain(field.amplitude(Plane::kE, 0.0))),
-          efficiency_split(aperture, field, feed_power)};
+ForwardFigures forward_figures(const FarField& field, double area, double wavelength) {
+  const double gain = field.gain(field.amplitude(Plane::kE, 0.0));
+  return {decibels(gain), gain * wavelength * wavelength / (4.0 * std::numbers::pi * area)};
 }
 
 PerformanceFigures performance_figures(const Aperture& aperture, const FarField& field,
-                                       double feed_power, double wavelength) {
+                                       double wavelength) {
   const std::vector<double> angles = pattern_angles(aperture_diameter(aperture), wavelength);
   GrowingCut cut(field, angles);
   PerformanceFigures figures;
@@ -268,7 +267,6 @@ PerformanceFigures performance_figures(const Aperture& aperture, const FarField&
                                     [&](std::size_t i) { return cut.gain(Plane::kE, i); });
   figures.h_figures = plane_figures(field, Plane::kH, angles,
                                     [&](std::size_t i) { return cut.gain(Plane::kH, i); });
-  figures.efficiency = efficiency_split(aperture, field, feed_power);
   return figures;
 }
 

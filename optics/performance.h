@@ -18,14 +18,15 @@ namespace zonelens::optics {
 
 // The aperture efficiency, the gain over that of a uniform in-phase
 // aperture of the lens's area A, as the product of seven shares of power or
-// field (each from 0 to 1) and three gain ratios (each above or below 1).
-// With a the aperture field times its Huygens factor, a0 its round part and
-// A_f the area its samples cover on the aperture plane:
-//   spillover × rim side × transmission × dielectric loss × obliquity
-//       × polarisation
-//       = the integral of |a0|^2 dA over the feed's power,
-//   × taper × phase = |integral of a0 dA|^2 / A_f over the feed's power,
-//   × area = the aperture field's own efficiency against the lens's area,
+// field (each from 0 to 1) and two gain ratios (each above or below 1). The
+// rays (optics/aperture.h) count the power as far as it crosses both faces;
+// the wave march's whole field a on the plane of the lens's last face over
+// the lens's disc (optics/wave_march.h), a0 its round part, gives the rest:
+//   spillover × rim side × transmission × dielectric loss
+//       = the power the rays carry across both faces over the feed's power,
+//   × wave = the integral of |a|^2 dA over the feed's power,
+//   × polarisation = the integral of |a0|^2 dA over the feed's power,
+//   × taper × phase = |integral of a0 dA|^2 / A over the feed's power,
 //   × rim = total.
 struct EfficiencySplit {
   double spillover;  // share of the feed's power that meets the lens
@@ -38,22 +39,18 @@ struct EfficiencySplit {
   // Share of that power that the material's loss leaves to cross both
   // faces: 1 for a lossless material.
   double dielectric_loss;
-  // Share of the aperture field's power in its round part a0, the part that
+  // Gain ratio of the power the wave brings onto the lens's disc to the
+  // power the rays carry across both faces: the wave through the stepped
+  // layer spreads at the zones' walls, where the rays pass on in their
+  // slabs, and a wave aslant counts its field and not its flux.
+  double wave;
+  // Share of the field's power in its round part a0, the part that
   // radiates along the axis: the x-polarised field's a2 cos 2 phi and the
   // cross-polar a2 sin 2 phi carry the rest, from the E- and H-plane
   // difference of the feed and of the faces' transmission.
   double polarisation;
-  double taper;  // |integral of |a0| dA|^2 / (A_f integral of |a0|^2 dA): the uneven amplitude
+  double taper;  // |integral of |a0| dA|^2 / (A integral of |a0|^2 dA): the uneven amplitude
   double phase;  // |integral of a0 dA|^2 / |integral of |a0| dA|^2: the phase errors
-  // Gain ratio A_f / A: the rays leave the lens's slabs diverging and cover
-  // more of the aperture plane than the lens's area.
-  double area;
-  // Gain ratio of the integral of |a|^2 dA to the power that crosses both
-  // faces: a ray crossing the plane at t off the axis carries |a|^2 cos t
-  // of power per area, while its Huygens factor (1 + cos t)/2 weighs its
-  // field, which gives it (1 + cos t)^2 / (4 cos t) of forward field for its
-  // power, at least 1.
-  double obliquity;
   // Gain ratio of the whole forward field to the aperture field's own: the
   // feed's wave past the rim adds to it or takes from it.
   double rim;
@@ -116,27 +113,33 @@ struct PerformanceFigures {
 PlaneFigures plane_figures(const FarField& field, Plane plane, const std::vector<double>& angles,
                            const std::function<double(std::size_t)>& gain);
 
-// The performance of `aperture` radiating `field`; `feed_power` is the
-// feed's whole radiated power. Its table holds the cuts at `table_angles_deg`.
-LensPerformance performance(const Aperture& aperture, const FarField& field, double feed_power,
-                            double wavelength, std::span<const double> table_angles_deg = {});
+// The efficiency split of a lens whose rays' aperture is `rays`,
+// whose march left the whole field `round_exit` (c0) and `second_exit`
+// (c2) over its disc, and whose far field is `field`, for a feed of
+// `feed_power`.
+EfficiencySplit efficiency_split(const Aperture& rays, std::span<const ApertureSample> round_exit,
+                                 std::span<const ApertureSample> second_exit, const FarField& field,
+                                 double feed_power, double wavelength);
 
-// The forward gain and the efficiency of one lens: those of its
-// PerformanceFigures.
+// The patterns and figures of `aperture` radiating `field`, all but its
+// efficiency. Its table holds the cuts at `table_angles_deg`.
+LensPerformance performance(const Aperture& aperture, const FarField& field, double wavelength,
+                            std::span<const double> table_angles_deg = {});
+
+// The forward gain and the aperture efficiency of one lens.
 struct ForwardFigures {
   double gain_dbi;
-  EfficiencySplit efficiency;
+  double aperture_efficiency;  // the total of its efficiency split
 };
 
-// The forward figures of performance() alone, the same to the last bit,
-// for the price of the aperture's sums.
-ForwardFigures forward_figures(const Aperture& aperture, const FarField& field, double feed_power);
+// The forward figures of `field`, the far field of a lens of `area`.
+ForwardFigures forward_figures(const FarField& field, double area, double wavelength);
 
-// The figures of performance() alone, the same to the last bit, on the
-// calling thread and with the cuts worked out only as far as the figures'
-// searches reach.
+// The figures of performance() alone (all but the efficiency), the same to
+// the last bit, on the calling thread and with the cuts worked out only as
+// far as the figures' searches reach.
 PerformanceFigures performance_figures(const Aperture& aperture, const FarField& field,
-                                       double feed_power, double wavelength);
+                                       double wavelength);
 
 }  // namespace zonelens::optics
 

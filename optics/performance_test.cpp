@@ -44,6 +44,18 @@ Aperture ring_aperture(double radius, int rings, int per_zone, Field field, doub
   return aperture;
 }
 
+// The efficiency split of `aperture` radiating `field` for a feed of
+// `feed_power`, the aperture's own samples its whole field on the plane.
+EfficiencySplit split_of(const Aperture& aperture, const FarField& field, double feed_power) {
+  std::vector<ApertureSample> round;
+  std::vector<ApertureSample> second;
+  for (const ApertureSample& sample : aperture.samples) {
+    round.push_back({sample.radius, sample.c0, 0.0, 1.0, sample.area});
+    second.push_back({sample.radius, 0.0, sample.c2, 1.0, sample.area});
+  }
+  return efficiency_split(aperture, round, second, field, feed_power, 1.0);
+}
+
 // The same with a field of magnitude 1 and the phase `phase(rho)`.
 template <typename Phase>
 Aperture even_aperture(double radius, int rings, int per_zone, Phase phase) {
@@ -57,9 +69,10 @@ TEST(PerformanceTest, UniformApertureGivesAiry) {
   for (double diameter : {20.0, 61.5, 200.0}) {
     const Aperture aperture = even_aperture(diameter / 2.0, 8, 24, [](double) { return 0.0; });
     const FarField field(aperture, 1.0, aperture.area, nullptr);
-    const LensPerformance result = performance(aperture, field, aperture.area, 1.0);
-    EXPECT_NEAR(result.efficiency.total, 1.0, 0.005) << diameter;
-    EXPECT_NEAR(result.efficiency.taper, 1.0, 1e-12) << diameter;
+    const LensPerformance result = performance(aperture, field, 1.0);
+    const EfficiencySplit split = split_of(aperture, field, aperture.area);
+    EXPECT_NEAR(split.total, 1.0, 0.005) << diameter;
+    EXPECT_NEAR(split.taper, 1.0, 1e-12) << diameter;
     EXPECT_NEAR(result.gain_dbi, 20.0 * std::log10(kPi * diameter), 0.02) << diameter;
     for (const PlaneFigures& plane : {result.e_figures, result.h_figures}) {
       EXPECT_NEAR(plane.first_sidelobe_db, -17.57, 0.05) << diameter;
@@ -82,9 +95,9 @@ TEST(PerformanceTest, IdealThinStepLensGivesSincSquared) {
     // Rings as fine as the zones, so that each node sees one zone.
     const Aperture aperture = even_aperture(radius, 400, 6, phase);
     const FarField field(aperture, 1.0, aperture.area, nullptr);
-    const LensPerformance result = performance(aperture, field, aperture.area, 1.0);
     const double x = kPi / p;
-    EXPECT_NEAR(result.efficiency.phase, std::pow(std::sin(x) / x, 2), 0.01) << p;
+    EXPECT_NEAR(split_of(aperture, field, aperture.area).phase, std::pow(std::sin(x) / x, 2), 0.01)
+        << p;
   }
 }
 
@@ -116,11 +129,10 @@ TEST(PerformanceTest, TaperOfAmplitudeLawsWithClosedForms) {
       return std::complex<double>(law.amplitude(rho * rho / (radius * radius)), 0.0);
     });
     const FarField field(aperture, 1.0, aperture.transmitted_power, nullptr);
-    const EfficiencySplit split =
-        performance(aperture, field, aperture.transmitted_power, 1.0).efficiency;
+    const EfficiencySplit split = split_of(aperture, field, aperture.transmitted_power);
     EXPECT_NEAR(split.taper, law.taper, 1e-12) << law.name;
     for (double other : {split.spillover, split.rim_side, split.transmission, split.dielectric_loss,
-                         split.polarisation, split.phase, split.area, split.obliquity, split.rim}) {
+                         split.wave, split.polarisation, split.phase, split.rim}) {
       EXPECT_NEAR(other, 1.0, 1e-12) << law.name;
     }
     EXPECT_NEAR(split.total, law.taper, 1e-12) << law.name;
@@ -136,8 +148,7 @@ TEST(PerformanceTest, TheA2PartIsAPolarisationLoss) {
     const Aperture aperture = ring_aperture(
         10.0, 8, 24, [](double) { return std::complex<double>(1.0, 0.0); }, share);
     const FarField field(aperture, 1.0, aperture.transmitted_power, nullptr);
-    const EfficiencySplit split =
-        performance(aperture, field, aperture.transmitted_power, 1.0).efficiency;
+    const EfficiencySplit split = split_of(aperture, field, aperture.transmitted_power);
     EXPECT_NEAR(split.polarisation, 1.0 / (1.0 + share * share), 1e-12) << share;
     EXPECT_NEAR(split.taper, 1.0, 1e-12) << share;
     EXPECT_NEAR(split.total, 1.0 / (1.0 + share * share), 1e-12) << share;

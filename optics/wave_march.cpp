@@ -157,6 +157,13 @@ Medium medium_of(const ZonedLens& lens, double wavelength, const MarchSettings& 
           settings.dz * wavelength, kFaceTolerance * wavelength};
 }
 
+// The feed's own field of the round pattern `pattern` at the radius `r`
+// on the plane `z`.
+Complex feed_field_at(const RoundPattern& pattern, double wavenumber, double r, double z) {
+  const double distance = std::hypot(r, z);
+  return pattern(std::atan2(r, z)) * std::exp(-kJ * wavenumber * distance) / distance;
+}
+
 // The feed's field that the march takes away from the total field that
 // the material carries: its closed form on the next plane, or the feed's
 // field as the grid carries it a step in air, tapered across the grid's
@@ -185,10 +192,7 @@ class WaveMarch {
   Field feed_field(double z) const {
     Field field(grid_.size());
     for (std::size_t n = 0; n < grid_.size(); ++n) {
-      const double r = grid_.radii()[n];
-      const double distance = std::hypot(r, z);
-      field[n] =
-          pattern_(std::atan2(r, z)) * std::exp(-kJ * medium_.wavenumber * distance) / distance;
+      field[n] = feed_field_at(pattern_, medium_.wavenumber, grid_.radii()[n], z);
     }
     return field;
   }
@@ -342,10 +346,12 @@ class WaveMarch {
 
 // The scattered field on the plane of the lens's last face at the radii
 // that keep it, each with its weight in the integral of f r dr over the
-// plane (its ring's area over 2 pi).
+// plane (its ring's area over 2 pi), and the area of its ring inside the
+// lens's rim.
 struct KeptField {
   std::vector<double> radii;
   std::vector<double> weights;
+  std::vector<double> rim_areas;
   Field field;
 };
 
@@ -354,6 +360,7 @@ struct KeptField {
 void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
                  const MarchGrid& grid, FeedInMaterial feed_in_material, double kept_low,
                  double kept_high, KeptField& kept) {
+  const double rim = rim_of(zones);
   std::vector<Zone> near;
   for (const Zone& zone : zones) {
     if (zone.outer > grid.radii().front() && zone.inner < grid.radii().back()) {
@@ -369,6 +376,8 @@ void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, co
     if (r < kept_low || r >= kept_high) continue;
     kept.radii.push_back(r);
     kept.weights.push_back(grid.ring_area(n, kept_low, kept_high) / (2.0 * std::numbers::pi));
+    kept.rim_areas.push_back(rim > kept_low ? grid.ring_area(n, kept_low, std::min(kept_high, rim))
+                                            : 0.0);
     kept.field.push_back(field[n]);
   }
 }
@@ -393,6 +402,9 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
             .exit_field();
     kept.radii = grid.radii();
     kept.weights = grid.hankel().weights();
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+      kept.rim_areas.push_back(grid.ring_area(n, 0.0, rim_of(zones)));
+    }
     return kept;
   }
   const double buffer = settings.buffer * wavelength;
@@ -443,26 +455,36 @@ std::complex<double> forward_ratio(const ZonedLens& lens, const RoundPattern& pa
                    (2.0 * std::numbers::pi * sum) / (2.0 * std::numbers::pi * pattern(0.0));
 }
 
-Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
-                        const MarchSettings& settings) {
-  Aperture aperture;
+MarchedAperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
+                               MarchOrders orders, const MarchSettings& settings) {
+  MarchedAperture marched;
+  Aperture& aperture = marched.scattered;
   const double rim = lens.zones.back().radius;
   aperture.area = std::numbers::pi * rim * rim;
   aperture.rim_angle = rim_angle(lens);
   aperture.intercepted_power = feed_power(feed, 0.0, aperture.rim_angle);
   aperture.tangential_field = true;
   aperture.plane_z = last_face_of(zones_of(lens));
+  const double wavenumber = 2.0 * std::numbers::pi / wavelength;
   for (const int order : {0, 2}) {
+    if (order == 2 && orders == MarchOrders::kRound) break;
     const RoundPattern pattern = order == 0 ? round_pattern(feed) : second_order_pattern(feed);
     const KeptField kept = exit_field(lens, pattern, order, wavelength, settings);
+    std::vector<ApertureSample>& exit = order == 0 ? marched.round_exit : marched.second_exit;
     for (std::size_t n = 0; n < kept.field.size(); ++n) {
+      const double r = kept.radii[n];
       const Complex weighted = kept.weights[n] * kept.field[n];
-      aperture.samples.push_back({kept.radii[n], order == 0 ? weighted : 0.0,
-                                  order == 2 ? weighted : 0.0, 1.0,
+      aperture.samples.push_back({r, order == 0 ? weighted : 0.0, order == 2 ? weighted : 0.0, 1.0,
                                   2.0 * std::numbers::pi * kept.weights[n]});
+      const double area = kept.rim_areas[n];
+      if (area <= 0.0) continue;
+      const Complex whole =
+          area / (2.0 * std::numbers::pi) *
+          (kept.field[n] + feed_field_at(pattern, wavenumber, r, aperture.plane_z));
+      exit.push_back({r, order == 0 ? whole : 0.0, order == 2 ? whole : 0.0, 1.0, area});
     }
   }
-  return aperture;
+  return marched;
 }
 
 }  // namespace zonelens::optics

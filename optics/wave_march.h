@@ -69,17 +69,36 @@ struct MarchSettings {
 std::complex<double> forward_ratio(const ZonedLens& lens, const RoundPattern& pattern,
                                    double wavelength, const MarchSettings& settings = {});
 
-// The aperture of `lens` fed by `feed` at `wavelength` as the march gives
-// it: on the plane of the lens's last face, the scattered field of order 0
-// (c0) on the radii of its grid and of order 2 (c2) on the radii of its
-// own, each sample with its radius's weight and its area on its grid:
-// the tangential field, which the far field radiates as such. It has no `incident` samples and no
-// stand-in, so that a FarField of it with the feed as its `spill` is the feed's whole pattern plus
-// the radiation of the scattered field; the rim angle and the intercepted power are the feed's cone
-// to the lens's rim. The rest of the ray bookkeeping (face_power, transmitted_power and
-// lossless_transmitted_power) the march does not have: it is left 0.
-Aperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
-                        const MarchSettings& settings = {});
+// Which azimuthal parts a march carries: the round part alone gives the
+// forward field, and the part of order 2 the patterns off the axis.
+enum class MarchOrders { kRound, kBoth };
+
+// What the march of `lens` leaves on the plane of its last face.
+struct MarchedAperture {
+  // The scattered field of order 0 (c0) on the radii of its grid and, when
+  // marched, of order 2 (c2) on the radii of its own, each sample with its
+  // radius's weight and its area on its grid: the tangential field, which
+  // the far field radiates as such. It has no `incident` samples, so that a
+  // FarField of it with the feed as its `spill` is the feed's whole pattern
+  // plus the radiation of the scattered field; the rim angle and the
+  // intercepted power are the feed's cone to the lens's rim. The rest of the
+  // ray bookkeeping (face_power, transmitted_power,
+  // lossless_transmitted_power and the stand-in) the march does not have: it
+  // is left 0.
+  Aperture scattered;
+  // The whole field there, the feed's own and the scattered, over the
+  // lens's disc: the samples of each order on its own radii, each weighed
+  // and of the area of its ring's share inside the rim (samples of rings
+  // outside it left out), so that the round part's areas add up to the
+  // lens's area.
+  std::vector<ApertureSample> round_exit;   // c0 alone
+  std::vector<ApertureSample> second_exit;  // c2 alone; empty for MarchOrders::kRound
+};
+
+// The march of `lens` fed by `feed` at `wavelength`.
+MarchedAperture march_aperture(const ZonedLens& lens, const Feed& feed, double wavelength,
+                               MarchOrders orders = MarchOrders::kBoth,
+                               const MarchSettings& settings = {});
 
 }  // namespace zonelens::optics
 

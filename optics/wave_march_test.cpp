@@ -249,7 +249,7 @@ struct MarchedField {
   Aperture aperture;
   FarField field;
   MarchedField(const ZonedLens& lens, const Feed& feed)
-      : aperture(march_aperture(lens, feed, 1.0)),
+      : aperture(march_aperture(lens, feed, 1.0).scattered),
         field(aperture, 1.0, whole_feed_power(aperture, feed), &feed) {}
 };
 

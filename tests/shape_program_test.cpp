@@ -171,31 +171,31 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
             "Aperture diameter:                                          30.9233  wavelengths\n"
             "P-step limit sinc^2(1/P):                                   81.06    %\n");
   EXPECT_EQ(result.out.find("Directivity after quantisation"), std::string::npos);
-  // A feed 10 dB down at the rim: 36.1 dBi with the designer's steps, 37.5
+  // A feed 10 dB down at the rim: 35.9 dBi with the designer's steps, 37.0
   // with steps of lambda/P.
-  EXPECT_NEAR(number_after(result.out, "Predicted gain (designer's steps):"), 36.1, 0.3);
-  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (designer's steps):"), 35.9, 0.3);
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.0, 0.3);
   EXPECT_NEAR(number_after(result.out, "Phase step of the designer's steps:"), 67.5, 0.02);
   EXPECT_EQ(number_after(result.out, "Phase step of P steps 360/P:"), 90.0);
   // Each gain's uncertainty follows the pair of gains, in the same layout.
   const std::size_t uncertainties = result.out.find(
       "\nPredicted gain uncertainty (designer's steps):"
-      "               2.06    dB\n"
+      "               1.23    dB\n"
       "Predicted gain uncertainty (lambda/P steps):"
-      "                 1.74    dB\n"
+      "                 1.23    dB\n"
       "Aperture efficiency");
   ASSERT_NE(uncertainties, std::string::npos) << result.out;
   EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
   // The warnings go to standard error, and the run still succeeds. The
-  // lambda/P steps' 1.4 dB more is within the 2.70 dB that the prediction
+  // lambda/P steps' 1.0 dB more is within the 1.74 dB that the prediction
   // of that difference may be off by: no advice of --corrected-steps.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
             "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
             "minimum thickness 0.5000\n"
-            "zonelens-shape: warning: the predicted gain may be off by 2.06 dB (designer's steps) "
-            "and 1.74 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
+            "zonelens-shape: warning: the predicted gain may be off by 1.23 dB (designer's steps) "
+            "and 1.23 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
             "full-wave with --full-wave (a small lens takes about a minute)\n");
 }
 
@@ -217,7 +217,7 @@ TEST_F(ShapeProgram, CorrectedSteps) {
   });
   ASSERT_NE(gain, lines.end());
   EXPECT_TRUE(gain->starts_with("Predicted gain (lambda/P steps):")) << *gain;
-  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.5, 0.3);
+  EXPECT_NEAR(number_after(result.out, "Predicted gain (lambda/P steps):"), 37.0, 0.3);
   const std::vector<std::string> tor = lines_of(dir_.read("fixed.tor"));
   const std::vector<std::string> original = lines_of(dir_.read("worked.tor"));
   ASSERT_EQ(tor.size(), original.size());
@@ -426,8 +426,8 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
   const zltest::ProcessResult swept = shape(sweep);
   ASSERT_EQ(swept.exit_status, 0) << swept.err;
   EXPECT_EQ(swept.out.substr(0, at_feed_point.out.size()), at_feed_point.out);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), 0.12, 0.01);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), 0.33, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), -0.85, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), -0.63, 0.01);
   EXPECT_GT(number_after(swept.out, "Gain at best feed offset (designer's steps)"),
             number_after(at_feed_point.out, "Predicted gain (designer's steps)"));
   const std::vector<std::string> rows = lines_of(dir_.read("sweep.csv"));
@@ -851,12 +851,12 @@ TEST_F(ShapeProgram, BandOfTheWorkedExample) {
     // The decimal point in the column of the others'.
     EXPECT_EQ(band[i].find('.', std::string(labels[i]).size()), value_column + 2) << band[i];
   }
-  // The lambda/P steps peak a little above the design frequency once the
-  // rays' walk between the two stepped faces is counted, the designer's
-  // (whose steps delay less than lambda/P) above them.
+  // The lambda/P steps peak above the design frequency once the wave
+  // through the two stepped faces is counted, the designer's (whose steps
+  // delay less than lambda/P) above them.
   EXPECT_GT(number_after(with.out, "Peak gain in band (lambda/P steps):"),
             number_after(with.out, "Predicted gain (lambda/P steps):"));
-  EXPECT_EQ(number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"), 1.03);
+  EXPECT_EQ(number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"), 1.06);
   EXPECT_GT(number_after(with.out, "Frequency of peak gain / design (designer's steps):"),
             number_after(with.out, "Frequency of peak gain / design (lambda/P steps):"));
   EXPECT_GT(number_after(with.out, "3 dB gain bandwidth (designer's steps):"),
@@ -1435,7 +1435,7 @@ TEST_F(ShapeProgram, ObliqueSteps) {
     EXPECT_TRUE((at + 1)->starts_with(label + " (oblique lambda/P steps):")) << *(at + 1);
     ++paired;
   }
-  EXPECT_EQ(paired, 16u);
+  EXPECT_EQ(paired, 15u);
   EXPECT_EQ(oblique_lines.size(), plain_lines.size() + paired);
   const double oblique_gain = number_after(oblique.out, "Predicted gain (oblique lambda/P steps):");
   EXPECT_NEAR(oblique_gain, number_after(plain.out, "Predicted gain (lambda/P steps):"), 0.5);

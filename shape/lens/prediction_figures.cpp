@@ -72,6 +72,13 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
         "  dielectric loss: not absorbed",
         [](const Performance& p) { return percent(p.efficiency.dielectric_loss); }, "%");
   }
+  // The wave's gain ratio, in dB.
+  pair(
+      "  wave gain: wave against rays",
+      [](const Performance& p) {
+        return fixed_text(10.0 * std::log10(p.efficiency.wave), kDecibelDecimals);
+      },
+      "dB");
   pair(
       "  polarisation: E/H plane mismatch",
       [](const Performance& p) { return percent(p.efficiency.polarisation); }, "%");
@@ -81,20 +88,8 @@ std::vector<Figure> prediction_figures(const optics::Prediction& prediction,
   pair(
       "  phase: phase errors", [](const Performance& p) { return percent(p.efficiency.phase); },
       "%");
-  // The gain ratios of the efficiency, in dB: with the shares above they
-  // multiply to the aperture efficiency.
-  pair(
-      "  area gain: field wider than lens",
-      [](const Performance& p) {
-        return fixed_text(10.0 * std::log10(p.efficiency.area), kDecibelDecimals);
-      },
-      "dB");
-  pair(
-      "  obliquity gain: rays aslant",
-      [](const Performance& p) {
-        return fixed_text(10.0 * std::log10(p.efficiency.obliquity), kDecibelDecimals);
-      },
-      "dB");
+  // The rim's gain ratio of the efficiency, in dB: with the shares and the
+  // wave's gain above it multiplies to the aperture efficiency.
   pair(
       "  rim gain: feed's wave past rim",
       [](const Performance& p) {

@@ -47,7 +47,7 @@ void write_band_csv(std::ostream& out, const BandComparison& comparison) {
       out << "," << fixed_text(lens->curve->gain_dbi[i], kGainDecimals);
     }
     for (const BandLens* lens : {&comparison.lens, &comparison.reference}) {
-      out << "," << fixed_text(100.0 * lens->curve->efficiency[i].total, kEfficiencyDecimals);
+      out << "," << fixed_text(100.0 * lens->curve->aperture_efficiency[i], kEfficiencyDecimals);
     }
     out << "\n";
   }

@@ -25,11 +25,9 @@ inline band::BandPrediction tent_band() {
     const double f = prediction.frequencies[i];
     prediction.designed.gain_dbi.push_back(36.0 - 8.0 * std::fabs(f - 1.0));
     prediction.ideal_step.gain_dbi.push_back(37.0 - 25.0 * std::fabs(f - 1.05));
-    optics::EfficiencySplit split{};
-    split.total = 0.5 + 0.01 * static_cast<double>(i);
-    prediction.designed.efficiency.push_back(split);
-    split.total += 0.1;
-    prediction.ideal_step.efficiency.push_back(split);
+    const double efficiency = 0.5 + 0.01 * static_cast<double>(i);
+    prediction.designed.aperture_efficiency.push_back(efficiency);
+    prediction.ideal_step.aperture_efficiency.push_back(efficiency + 0.1);
   }
   return prediction;
 }

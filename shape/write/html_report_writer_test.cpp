@@ -214,20 +214,20 @@ TEST(HtmlReportWriter, HeadlineOfBothLenses) {
               std::string::npos)
         << corrected;
     // Each gain with its uncertainty, typeset. The fixture's shares 0.9 0.99 0.95 0.98 0.9 0.8 and
-    // gain ratios 1.02 1.001 1.1, 67.08 % of both lenses; the rim ratio 1.1 is 0.41 dB, the area
+    // gain ratios 1.02 1.1, 67.01 % of both lenses; the rim ratio 1.1 is 0.41 dB, the wave's
     // ratio 1.02 0.09 dB.
     for (const char* row : {
              "<tr><td>Predicted gain</td><td class=\"number\">38.00 &plusmn; 0.60</td><td "
              "class=\"number\">39.00 &plusmn; 0.45</td><td>dBi</td></tr>",
-             "<tr><td>Aperture efficiency</td><td class=\"number\">67.08</td><td "
-             "class=\"number\">67.08</td><td>%</td></tr>",
+             "<tr><td>Aperture efficiency</td><td class=\"number\">67.01</td><td "
+             "class=\"number\">67.01</td><td>%</td></tr>",
              "<tr class=\"factor\"><td>spillover: feed power on the lens</td><td "
              "class=\"number\">90.00</td>",
              "<tr class=\"factor\"><td>rim side: rays not out the side</td><td "
              "class=\"number\">99.00</td>",
              "<tr class=\"factor\"><td>polarisation: E/H plane mismatch</td><td "
              "class=\"number\">98.00</td>",
-             "<tr class=\"factor\"><td>area gain: field wider than the lens</td><td "
+             "<tr class=\"factor\"><td>wave gain: the wave against the rays</td><td "
              "class=\"number\">0.09</td><td class=\"number\">0.09</td><td>dB</td></tr>",
              "<tr class=\"factor\"><td>rim gain: feed&rsquo;s wave past the rim</td><td "
              "class=\"number\">0.41</td><td class=\"number\">0.41</td><td>dB</td></tr>",
@@ -292,7 +292,7 @@ TEST(HtmlReportWriter, LossOnlyForALossyLens) {
       "class=\"number\">95.00</td><td>%</td></tr>\n"
       "<tr class=\"factor\"><td>dielectric loss: not absorbed</td><td class=\"number\">87.50</td>"
       "<td class=\"number\">87.65</td><td>%</td></tr>\n"
-      "<tr class=\"factor\"><td>polarisation";
+      "<tr class=\"factor\"><td>wave gain";
   EXPECT_NE(page.find(factors), std::string::npos);
   const std::string lossless = TwoZoneDesign().page();
   for (const char* shown : {"Loss tangent", "dielectric loss"}) {

@@ -41,13 +41,12 @@ inline optics::LensPerformance airy_performance(double gain_dbi) {
                             .rim_side = 0.99,
                             .transmission = 0.95,
                             .dielectric_loss = 1.0,
+                            .wave = 1.02,
                             .polarisation = 0.98,
                             .taper = 0.9,
                             .phase = 0.8,
-                            .area = 1.02,
-                            .obliquity = 1.001,
                             .rim = 1.1,
-                            .total = 0.9 * 0.99 * 0.95 * 0.98 * 0.9 * 0.8 * 1.02 * 1.001 * 1.1};
+                            .total = 0.9 * 0.99 * 0.95 * 1.02 * 0.98 * 0.9 * 0.8 * 1.1};
   performance.e_figures = {1.963, -17.57};
   performance.h_figures = {2.1, -20.0};
   return performance;
