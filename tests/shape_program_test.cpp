@@ -254,6 +254,14 @@ TEST_F(ShapeProgram, FeedChoices) {
     EXPECT_GT(gain, 20.0) << c.feed.front();
     EXPECT_LT(gain, 39.75) << c.feed.front();
   }
+  // The dipole puts a twentieth of its power on the lens, which leaves its
+  // gain less certain than the default feed's: by more than 1 dB, and the
+  // warning says to run the lens full-wave.
+  const zltest::ProcessResult dipole =
+      shape({"worked.tor", "--info", "--report", "worked.txt", "--feed", "dipole"});
+  EXPECT_GT(number_after(dipole.out, "Predicted gain uncertainty (designer's steps):"), 1.0);
+  EXPECT_NE(dipole.err.find("; run the lens full-wave with --full-wave"), std::string::npos)
+      << dipole.err;
   // The dipole's exponent lines are not there, and --feed-q 6 is 6 in both planes.
   EXPECT_NEAR(
       number_after(shape({"worked.tor", "--info", "--report", "worked.txt", "--feed-q", "6"}).out,
