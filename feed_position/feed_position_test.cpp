@@ -141,8 +141,8 @@ TEST(DefocusSweepTest, PointsArePredictionsOfTheMovedFeed) {
   expect_same_figures(sweep[5].figures, optics::predict_figures(lens, feed));
 }
 
-// The worked example's best offsets: the lens of lambda/P steps at -0.85
-// wavelengths and the designer's steps at -0.63, the feed nearer the lens
+// The worked example's best offsets: the lens of lambda/P steps at -0.87
+// wavelengths and the designer's steps at -0.57, the feed nearer the lens
 // than the design's feed point. The wave through the lens's thickness
 // finds the best feed there whether half of each step or all of it sits on
 // the feed side (feed ratio 0.5 or 1), the lens of lambda/P steps gaining
@@ -151,10 +151,10 @@ TEST(DefocusSweepTest, BestOffsetsOfTheWorkedExample) {
   const ZonedLens lens = optics::designed_lens(optics::kWorkedExample);
   const optics::Feed feed = ten_db_feed(lens);
   const BestFoci best = best_foci(lens, feed, defocus_sweep(lens, feed, {-3.0, 3.0, 21}));
-  EXPECT_NEAR(best.ideal_step.offset, -0.85, 0.01);
-  EXPECT_NEAR(best.designed.offset, -0.63, 0.01);
-  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.110, 0.001);
-  EXPECT_NEAR(best.designed.gain_dbi, 36.017, 0.001);
+  EXPECT_NEAR(best.ideal_step.offset, -0.87, 0.01);
+  EXPECT_NEAR(best.designed.offset, -0.57, 0.01);
+  EXPECT_NEAR(best.ideal_step.gain_dbi, 37.157, 0.001);
+  EXPECT_NEAR(best.designed.gain_dbi, 35.965, 0.001);
   // Better than the design's feed point, by a small part of a decibel.
   const PredictedFigures at_feed_point = optics::predict_figures(lens, feed);
   EXPECT_GT(best.ideal_step.gain_dbi, at_feed_point.ideal_step.gain_dbi);

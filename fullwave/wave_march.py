@@ -41,8 +41,9 @@ closer to the corpus than the ray-per-zone model of optics/.
   faces; "fresnel" multiplies the field by the normal-incidence power
   transmission's square root, sqrt(1 - r^2), at every face it crosses;
   "slab" multiplies the exit field behind each zone by that zone's
-  Fabry-Perot factor at normal incidence over its single pass,
-  (1 - r^2) / (1 - r^2 exp(-2j k n t)).
+  Fabry-Perot factor over its single pass at the angle of the feed's wave
+  into the zone at each radius, the mean of its E and H planes,
+  (1 - r^2) / (1 - r^2 exp(-2j k n t cos theta_t)).
 
     wave_march.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR
                   [--lens NAME ...] [--jobs N] [--csv FILE]
@@ -412,11 +413,31 @@ def zone_slab_factors(zones, permittivity):
         -2j * K * index * (zone.aperture_z - zone.feed_z))) for zone in zones]
 
 
+def oblique_slab_factor(theta, permittivity, thickness):
+    """A slab's Fabry-Perot factor over its single pass at `theta` (an
+    array) off its normal, the mean of its E (TM) and H (TE) planes:
+    (1 - r^2) / (1 - r^2 exp(-2j k n t cos theta_t))."""
+    index = math.sqrt(permittivity)
+    cos_i = numpy.cos(theta)
+    cos_t = numpy.sqrt(1 - (numpy.sin(theta) / index) ** 2)
+    round_trip = numpy.exp(-2j * K * index * thickness * cos_t)
+    factor = 0
+    for r in ((index * cos_i - cos_t) / (index * cos_i + cos_t),
+              (cos_i - index * cos_t) / (cos_i + index * cos_t)):
+        factor = factor + 0.5 * (1 - r * r) / (1 - r * r * round_trip)
+    return factor
+
+
 def slab_factor(grid, zones, permittivity):
-    """Each radius's share of each zone's Fabry-Perot factor; 1 beyond the zones."""
+    """Each radius's share of each zone's Fabry-Perot factor at the angle of
+    the feed's wave into the zone there; 1 beyond the zones."""
     factor = numpy.ones(grid.r.size, dtype=complex)
-    for zone, slab in zip(zones, zone_slab_factors(zones, permittivity)):
-        factor += grid.share(zone.inner, zone.outer) * (slab - 1)
+    for zone in zones:
+        share = grid.share(zone.inner, zone.outer)
+        inside = share > 0
+        theta = numpy.arctan2(grid.r[inside], zone.feed_z)
+        slab = oblique_slab_factor(theta, permittivity, zone.aperture_z - zone.feed_z)
+        factor[inside] += share[inside] * (slab - 1)
     return factor
 
 

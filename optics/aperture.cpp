@@ -197,11 +197,18 @@ std::complex<double> delay(std::complex<double> phase) {
   return std::exp(std::complex<double>(0.0, -1.0) * phase);
 }
 
-// slab_transmission for the index `n`, real for a lossless material and
-// complex for a lossy one.
+// A slab's faces for the index `n`, real for a lossless material and
+// complex for a lossy one, at `theta` off their normal: each face's
+// reflection r and the one pass e^{-j phi}.
 template <typename Index>
-std::complex<double> slab_transmission_of(double theta, Index n, double thickness,
-                                          double wavelength, Plane plane) {
+struct SlabFaces {
+  Index reflection;
+  std::complex<double> one_pass;
+};
+
+template <typename Index>
+SlabFaces<Index> slab_faces_of(double theta, Index n, double thickness, double wavelength,
+                               Plane plane) {
   const double cos_i = std::cos(theta);
   const Index sin_t = std::sin(theta) / n;
   const Index cos_t = std::sqrt(1.0 - sin_t * sin_t);
@@ -209,9 +216,28 @@ std::complex<double> slab_transmission_of(double theta, Index n, double thicknes
   // trip inside the slab reflects twice and adds twice the one-pass phase.
   const Index r = plane == Plane::kE ? (n * cos_i - cos_t) / (n * cos_i + cos_t)
                                      : (cos_i - n * cos_t) / (cos_i + n * cos_t);
-  const std::complex<double> one_pass =
-      delay(2.0 * std::numbers::pi * n * thickness * cos_t / wavelength);
+  return {r, delay(2.0 * std::numbers::pi * n * thickness * cos_t / wavelength)};
+}
+
+// slab_transmission for the index `n`.
+template <typename Index>
+std::complex<double> slab_transmission_of(double theta, Index n, double thickness,
+                                          double wavelength, Plane plane) {
+  const auto [r, one_pass] = slab_faces_of(theta, n, thickness, wavelength, plane);
   return (1.0 - r * r) * one_pass / (1.0 - r * r * one_pass * one_pass);
+}
+
+// slab_excess_transmission for the index `n`.
+template <typename Index>
+std::complex<double> slab_excess_transmission_of(double theta, Index n, double thickness,
+                                                 double wavelength, Plane plane) {
+  const auto [r, one_pass] = slab_faces_of(theta, n, thickness, wavelength, plane);
+  return (1.0 - r * r) / (1.0 - r * r * one_pass * one_pass);
+}
+
+// The index of a material of index `n` and `loss_tangent`: n sqrt(1 - j T).
+std::complex<double> lossy_index_of(double n, double loss_tangent) {
+  return n * std::sqrt(std::complex<double>(1.0, -loss_tangent));
 }
 
 }  // namespace
@@ -219,8 +245,16 @@ std::complex<double> slab_transmission_of(double theta, Index n, double thicknes
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
                                        Plane plane, double loss_tangent) {
   if (loss_tangent == 0.0) return slab_transmission_of(theta, n, thickness, wavelength, plane);
-  const std::complex<double> lossy_index = n * std::sqrt(std::complex<double>(1.0, -loss_tangent));
-  return slab_transmission_of(theta, lossy_index, thickness, wavelength, plane);
+  return slab_transmission_of(theta, lossy_index_of(n, loss_tangent), thickness, wavelength, plane);
+}
+
+std::complex<double> slab_excess_transmission(double theta, double n, double thickness,
+                                              double wavelength, Plane plane, double loss_tangent) {
+  if (loss_tangent == 0.0) {
+    return slab_excess_transmission_of(theta, n, thickness, wavelength, plane);
+  }
+  return slab_excess_transmission_of(theta, lossy_index_of(n, loss_tangent), thickness, wavelength,
+                                     plane);
 }
 
 TracedRays trace_rays(const ZonedLens& lens, const Feed& feed, double rule_wavelength) {

@@ -122,6 +122,14 @@ struct Aperture : RayBookkeeping {
 std::complex<double> slab_transmission(double theta, double n, double thickness, double wavelength,
                                        Plane plane, double loss_tangent = 0.0);
 
+// The same slab's transmission beyond its one pass e^{-j phi}, of the
+// material with its loss: (1 - r^2) / (1 - r^2 e^{-2j phi}), what its
+// faces and the reflections inside it do to a wave that the pass itself
+// carries.
+std::complex<double> slab_excess_transmission(double theta, double n, double thickness,
+                                              double wavelength, Plane plane,
+                                              double loss_tangent = 0.0);
+
 // One ray of the aperture's quadrature as far as the wavelength leaves it
 // alone: where it goes, what the feed gives it and the slab it crosses.
 struct TracedRay {

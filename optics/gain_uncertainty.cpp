@@ -25,14 +25,14 @@ namespace {
 // held-out lens.
 
 // The fit's constants, written by fullwave/gain_uncertainty_fit.py.
-constexpr double kIntercept = 0.2439;
-constexpr double kNarrowZone = 1.3465;
-constexpr double kSmallRadius = 1.5890;
+constexpr double kIntercept = -0.0235;
+constexpr double kNarrowZone = 1.2921;
+constexpr double kSmallRadius = 2.3589;
 constexpr double kStepPhaseError = 0.0000;
-constexpr double kFewSteps = 0.8534;
-constexpr double kSpillover = 0.0777;
+constexpr double kFewSteps = 0.7855;
+constexpr double kSpillover = 0.0732;
 constexpr double kFloorDb = 0.2500;
-constexpr double kMargin = 1.2759;
+constexpr double kMargin = 1.1077;
 // The end of the fit's constants.
 
 }  // namespace

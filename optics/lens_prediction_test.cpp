@@ -385,13 +385,13 @@ TEST(LensPredictionTest, RaysTracedOnceGiveTheLensesFigures) {
     double designed_total;
     double ideal_e_beamwidth;
   } pinned[] = {
-      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.1f80f872c5e1dp+5, 0x1.27c0f3ce6036fp+5,
-       0x1.a9d1f1b29145bp-2, 0x1.14bd243485c3ap+1},
+      {cosine_feed_for_taper(10.0, rim_angle(worked)), 0x1.1f317677f96b8p+5, 0x1.2816ae5537e33p+5,
+       0x1.a607d5344f8a4p-2, 0x1.1452d5c125b65p+1},
       {{Feed::Kind::kDipole, 0.0, 0.0, {}},
-       0x1.9d4d102469f74p+4,
-       0x1.aef79c80d18dep+4,
-       0x1.4c64469461175p-5,
-       0x1.f06c610acf65fp+0},
+       0x1.9c95ff41bf12cp+4,
+       0x1.afbc3445c8adep+4,
+       0x1.48fd11ecf343p-5,
+       0x1.efe2ce5762279p+0},
   };
   for (const auto& pin : pinned) {
     const PredictedFigures figures = predict_figures(worked, pin.feed);

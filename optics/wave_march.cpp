@@ -139,16 +139,23 @@ double last_face_of(const std::vector<Zone>& zones) {
 
 // The medium and the feed of a march, in the lens's length unit.
 struct Medium {
+  double wavelength;
   double wavenumber;
+  double real_index;  // of the material without its loss
+  double loss_tangent;
   Complex index;
   double dz;
   double tolerance;
 };
 
 Medium medium_of(const ZonedLens& lens, double wavelength, const MarchSettings& settings) {
-  return {2.0 * std::numbers::pi / wavelength,
+  return {wavelength,
+          2.0 * std::numbers::pi / wavelength,
+          std::sqrt(lens.permittivity),
+          lens.loss_tangent,
           std::sqrt(Complex(lens.permittivity, -lens.permittivity * lens.loss_tangent)),
-          settings.dz * wavelength, kFaceTolerance * wavelength};
+          settings.dz * wavelength,
+          kFaceTolerance * wavelength};
 }
 
 // The feed's own field of the round pattern `pattern` at the radius `r`
@@ -273,20 +280,25 @@ class WaveMarch {
   }
 
   // The scattered field once each zone's Fabry-Perot factor over its
-  // single pass at normal incidence, (1 - r^2) / (1 - r^2 e^{-2jknt}),
-  // multiplies the total field behind it, each radius taking its share of
-  // each zone's factor: c (E_s + E_feed) - E_feed on the plane `end_z`.
+  // single pass, (1 - r^2) / (1 - r^2 e^{-2j phi}), at the angle of the
+  // feed's wave into its feed face at each radius and the mean of its E
+  // and H planes, multiplies the total field behind it, each radius taking
+  // its share of each zone's factor: c (E_s + E_feed) - E_feed on the
+  // plane `end_z`.
   Field slab_corrected(const Field& scattered) const {
-    const Complex reflection = (medium_.index - 1.0) / (medium_.index + 1.0);
-    const Complex reflection2 = reflection * reflection;
     Field factor(grid_.size(), 1.0);
     for (const Zone& zone : zones_) {
       const double thickness = zone.aperture_z - zone.feed_z;
-      const Complex slab =
-          (1.0 - reflection2) / (1.0 - reflection2 * std::exp(-2.0 * kJ * medium_.wavenumber *
-                                                              medium_.index * thickness));
       const std::vector<double> shares = grid_.ring_shares(zone.inner, zone.outer);
-      for (std::size_t n = 0; n < grid_.size(); ++n) factor[n] += shares[n] * (slab - 1.0);
+      for (std::size_t n = 0; n < grid_.size(); ++n) {
+        if (shares[n] == 0.0) continue;
+        const double theta = std::atan2(grid_.radii()[n], zone.feed_z);
+        const auto slab = [&](Plane plane) {
+          return slab_excess_transmission(theta, medium_.real_index, thickness, medium_.wavelength,
+                                          plane, medium_.loss_tangent);
+        };
+        factor[n] += shares[n] * (0.5 * (slab(Plane::kE) + slab(Plane::kH)) - 1.0);
+      }
     }
     const Field feed = feed_field(end_z_);
     Field corrected(grid_.size());

@@ -4,15 +4,15 @@
 // from the plane of the lens's first face to the plane of its last on the
 // radii of a discrete Hankel transform of its order, each radius by the
 // exact propagator of the medium it lies in (a share of each where a
-// zone's wall crosses its ring), with the normal-incidence Fabry-Perot
-// factor of each zone over its single pass on the field behind it. The march carries the field that
-// the lens scatters, the feed's own field taken in closed form at every
-// plane; an absorbing ring beyond the lens rim takes what leaves the grid.
-// A lens larger than the settings' disc is marched in windows of the radii
-// (see MarchSettings).
-// The faces reflect nothing back towards the feed. The scattered field of
-// both orders on the last plane is an aperture that the far field
-// (optics/far_field.h) radiates beside the feed's own whole pattern.
+// zone's wall crosses its ring), with the Fabry-Perot factor of each zone
+// over its single pass on the field behind it, at the angle of the feed's
+// wave into the zone at each radius (the mean of its E and H planes). The
+// march carries the field that the lens scatters, the feed's own field
+// taken in closed form at every plane; an absorbing ring beyond the lens rim takes what leaves the
+// grid. A lens larger than the settings' disc is marched in windows of the radii (see
+// MarchSettings). The faces reflect nothing back towards the feed. The scattered field of both
+// orders on the last plane is an aperture that the far field (optics/far_field.h) radiates beside
+// the feed's own whole pattern.
 #ifndef ZONELENS_OPTICS_WAVE_MARCH_H_
 #define ZONELENS_OPTICS_WAVE_MARCH_H_
 

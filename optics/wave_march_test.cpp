@@ -116,7 +116,8 @@ TEST(WaveMarchTest, NoMaterialLeavesTheFeedAlone) {
 TEST(WaveMarchTest, ThinDiscsApproachTheThinScreen) {
   // A disc of radius 4 whose feed face is 8 from a point source, against
   // a screen on that face that delays each ray k t (sqrt(n^2 - sin^2) -
-  // cos) and passes the slab factor c: the forward ratio less 1 is
+  // cos) and passes the slab factor c at its angle (the mean of the E and
+  // H planes'): the forward ratio less 1 is
   //   jk e^{jkz} integral over R from z to the rim of (c tau - 1) e^{-jkR}.
   // The screen holds to first order in t; the march also diffracts within
   // the disc, so the two part by a share that falls with t.
@@ -131,7 +132,6 @@ TEST(WaveMarchTest, ThinDiscsApproachTheThinScreen) {
     const Complex marched =
         forward_ratio(flat_disc(kRadius, kFeedFace, c.thickness, kIndex * kIndex), isotropic, 1.0) -
         1.0;
-    const Complex slab = slab_factor(kIndex, c.thickness);
     const double rim = std::hypot(kRadius, kFeedFace);
     constexpr int kIntervals = 20000;
     Complex sum = 0.0;
@@ -140,6 +140,10 @@ TEST(WaveMarchTest, ThinDiscsApproachTheThinScreen) {
       const double cosine = kFeedFace / distance;
       const Complex tau = std::exp(-kJ * kWavenumber * c.thickness *
                                    (std::sqrt(kIndex * kIndex - 1.0 + cosine * cosine) - cosine));
+      const double theta = std::acos(cosine);
+      const Complex slab =
+          0.5 * (slab_excess_transmission(theta, kIndex, c.thickness, 1.0, Plane::kE) +
+                 slab_excess_transmission(theta, kIndex, c.thickness, 1.0, Plane::kH));
       sum += (i == 0 || i == kIntervals ? 0.5 : 1.0) * (slab * tau - 1.0) *
              std::exp(-kJ * kWavenumber * distance);
     }
@@ -293,21 +297,23 @@ TEST(WindowedMarchTest, GivesTheWholeMarchsGainAndThePrototypes) {
   // its far field: the windowed march within 0.05 dB of the whole
   // march's, and within 0.02 dB of the prototype's windowed march (whose
   // strips are not of a power-of-two count, so not the same radii); the
-  // whole march the prototype's to 1e-5 dB.
+  // whole march the prototype's to 2e-4 dB (the prototype's zones are the
+  // design report's, to its digits, and the slab factor's angle follows
+  // each zone's feed face).
   struct Case {
     const char* name;
     DesignInputs design;
     double prototype_whole_db;
     double prototype_windowed_db;
   };
-  for (const Case& c : {Case{"radius 32", kScaledPlaLens, 33.241867, 33.244869},
-                        Case{"radius 64", kWiderPlaLens, 39.580456, 39.567150}}) {
+  for (const Case& c : {Case{"radius 32", kScaledPlaLens, 33.459395, 33.460750},
+                        Case{"radius 64", kWiderPlaLens, 39.806633, 39.794083}}) {
     const ZonedLens lens = designed_lens(c.design);
     const RoundPattern pattern = round_pattern(dipole_feed());
     const double windowed = level_db(forward_ratio(lens, pattern, 1.0));
     const double whole = level_db(forward_ratio(lens, pattern, 1.0, whole_lens_march()));
     EXPECT_NEAR(windowed, whole, 0.05) << c.name;
-    EXPECT_NEAR(whole, c.prototype_whole_db, 1e-5) << c.name;
+    EXPECT_NEAR(whole, c.prototype_whole_db, 2e-4) << c.name;
     EXPECT_NEAR(windowed, c.prototype_windowed_db, 0.02) << c.name;
   }
 }

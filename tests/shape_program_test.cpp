@@ -180,23 +180,21 @@ TEST_F(ShapeProgram, InfoWithTheReportAndADensity) {
   // Each gain's uncertainty follows the pair of gains, in the same layout.
   const std::size_t uncertainties = result.out.find(
       "\nPredicted gain uncertainty (designer's steps):"
-      "               1.23    dB\n"
+      "               0.92    dB\n"
       "Predicted gain uncertainty (lambda/P steps):"
-      "                 1.23    dB\n"
+      "                 0.92    dB\n"
       "Aperture efficiency");
   ASSERT_NE(uncertainties, std::string::npos) << result.out;
   EXPECT_LT(result.out.find("Predicted gain (lambda/P steps):"), uncertainties);
   // The warnings go to standard error, and the run still succeeds. The
-  // lambda/P steps' 1.0 dB more is within the 1.74 dB that the prediction
-  // of that difference may be off by: no advice of --corrected-steps.
+  // lambda/P steps' 1.1 dB more is within the 1.30 dB that the prediction
+  // of that difference may be off by: no advice of --corrected-steps; and
+  // neither gain may be off by more than 1 dB: no advice of --full-wave.
   EXPECT_EQ(result.err,
             "zonelens-shape: warning: each thickness step of the profile delays 67.51 degrees, "
             "not 360/P = 90.00 degrees\n"
             "zonelens-shape: warning: the thinnest zone is 0.8141 thick, more than the requested "
-            "minimum thickness 0.5000\n"
-            "zonelens-shape: warning: the predicted gain may be off by 1.23 dB (designer's steps) "
-            "and 1.23 dB (lambda/P steps), for a lens with steps on both faces; run the lens "
-            "full-wave with --full-wave (a small lens takes about a minute)\n");
+            "minimum thickness 0.5000\n");
 }
 
 // With --corrected-steps the geometry is that of steps of lambda/P: the
@@ -256,6 +254,14 @@ TEST_F(ShapeProgram, FeedChoices) {
     EXPECT_GT(gain, 20.0) << c.feed.front();
     EXPECT_LT(gain, 39.75) << c.feed.front();
   }
+  // The dipole puts a twentieth of its power on the lens, which leaves its
+  // gain less certain than the default feed's: by more than 1 dB, and the
+  // warning says to run the lens full-wave.
+  const zltest::ProcessResult dipole =
+      shape({"worked.tor", "--info", "--report", "worked.txt", "--feed", "dipole"});
+  EXPECT_GT(number_after(dipole.out, "Predicted gain uncertainty (designer's steps):"), 1.0);
+  EXPECT_NE(dipole.err.find("; run the lens full-wave with --full-wave"), std::string::npos)
+      << dipole.err;
   // The dipole's exponent lines are not there, and --feed-q 6 is 6 in both planes.
   EXPECT_NEAR(
       number_after(shape({"worked.tor", "--info", "--report", "worked.txt", "--feed-q", "6"}).out,
@@ -426,8 +432,8 @@ TEST_F(ShapeProgram, FeedOffsetAndDefocus) {
   const zltest::ProcessResult swept = shape(sweep);
   ASSERT_EQ(swept.exit_status, 0) << swept.err;
   EXPECT_EQ(swept.out.substr(0, at_feed_point.out.size()), at_feed_point.out);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), -0.85, 0.01);
-  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), -0.63, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (lambda/P steps)"), -0.87, 0.01);
+  EXPECT_NEAR(number_after(swept.out, "Best feed offset (designer's steps)"), -0.57, 0.01);
   EXPECT_GT(number_after(swept.out, "Gain at best feed offset (designer's steps)"),
             number_after(at_feed_point.out, "Predicted gain (designer's steps)"));
   const std::vector<std::string> rows = lines_of(dir_.read("sweep.csv"));
@@ -1383,25 +1389,12 @@ TEST_F(ShapeProgram, ObliqueSteps) {
              "oblique.tor", "--corrected-report", "oblique.txt", "--pattern-csv", "oblique.csv",
              "--pattern", "oblique.svg", "--html", "oblique.html"});
   ASSERT_EQ(oblique.exit_status, 0) << oblique.err;
-  // The same warnings, the uncertainty's listing the third lens too.
-  std::string warned = plain.err;
-  const std::string two_lenses = " dB (designer's steps) and ";
-  const std::size_t listed = warned.find(two_lenses);
-  ASSERT_NE(listed, std::string::npos) << plain.err;
-  warned.replace(listed, two_lenses.size(), " dB (designer's steps), ");
-  const std::string ideal = " dB (lambda/P steps)";
-  const std::size_t ideal_at = warned.find(ideal, listed);
-  ASSERT_NE(ideal_at, std::string::npos) << plain.err;
-  // The value as --info prints it, two decimals.
+  // The same warnings: the third lens's gain, as the other two's, may be
+  // off by less than the 1 dB that would name the lenses with their
+  // uncertainties.
   const std::string label = "Predicted gain uncertainty (oblique lambda/P steps):";
-  const std::size_t label_at = oblique.out.find(label);
-  ASSERT_NE(label_at, std::string::npos) << oblique.out;
-  const std::size_t value_at = oblique.out.find_first_not_of(' ', label_at + label.size());
-  const std::string oblique_uncertainty =
-      oblique.out.substr(value_at, oblique.out.find(' ', value_at) - value_at);
-  warned.insert(ideal_at + ideal.size(),
-                " and " + oblique_uncertainty + " dB (oblique lambda/P steps)");
-  EXPECT_EQ(oblique.err, warned);
+  EXPECT_LT(number_after(oblique.out, label), 1.0) << oblique.out;
+  EXPECT_EQ(oblique.err, plain.err);
   // The thinnest zone keeps the minimum thickness; the thickest is thinner
   // than the plate of steps of lambda/P at normal incidence, 1.7566.
   EXPECT_NEAR(number_after(oblique.out, "Minimum axial thickness:"), 0.5, 1e-4);
