@@ -4,7 +4,7 @@
 # the release build and in the sanitizer build; `make fuzz` runs each fuzz
 # target for a bounded time; `make verify` runs the long full-wave check of
 # the worked example; `make corpus` runs the full-wave corpus of lenses that
-# physical optics is measured against (hours; it resumes where it stopped).
+# the prediction is measured against (hours; it resumes where it stopped).
 # The release and benchmark builds are optimised with the profile of the
 # designer's training runs, which `make pgo` makes first.
 # Each first runs setup/prerequisites.sh for what it needs: it installs
@@ -94,7 +94,7 @@ bench: prerequisites-bench pgo
 	$(BENCH_BUILD)/bench/whole_run $(BENCH_BUILD)/zonelens $(BENCH_BUILD)/bench/copy_limit
 
 # The long full-wave check: the worked example in meep at 30 and 40 cells
-# per wavelength under both step rules, against physical optics (tens of
+# per wavelength under both step rules, against the prediction (tens of
 # minutes; progress every half minute; logs and patterns in $(BUILD)/verify).
 verify: build prerequisites-verify
 	PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 fullwave/verify.py --designer $(BUILD)/zonelens \

@@ -1,12 +1,13 @@
 // The predicted forward gain of a lens across a band of frequencies: the
 // lens's geometry as designed, the wavelength the design wavelength over
 // the relative frequency, the same model as the prediction at the design
-// frequency. The rays' paths through the lens do not change with the
-// frequency, so each lens's rays are traced once, on the quadrature rule
-// of the band's highest frequency (the finest it needs), and only their
-// phases, the slabs' transmission and the sums are worked out again at
-// each frequency. From the curve, the peak gain and the widths of the band
-// around it within 1 dB and 3 dB of the peak.
+// frequency: a wave march of the round part of the feed's field at each
+// frequency, the frequencies shared out among the processors. The rays'
+// paths through the lens, which count the feed's power on it, do not
+// change with the frequency, so each lens's rays are traced once, on the
+// quadrature rule of the band's highest frequency (the finest it needs).
+// From the curve, the peak gain and the widths of the band around it
+// within 1 dB and 3 dB of the peak.
 #ifndef ZONELENS_BAND_BAND_PREDICTION_H_
 #define ZONELENS_BAND_BAND_PREDICTION_H_
 

@@ -8,7 +8,7 @@ frequencies.
 - At each of the two frequencies the broadband run's forward gain must
   agree with the single-frequency run's within 0.2 dB: the pulse and the
   transforms at several frequencies give what a run at each gives.
-- The physical-optics band (zonelens-shape --band-csv, the same frequencies)
+- The predicted band (zonelens-shape --band-csv, the same frequencies)
   is printed beside it, row by row, in the same columns.
 
 Exit status 0 when every check holds, 1 otherwise.
@@ -52,7 +52,7 @@ def main():
     band.output()
     full_wave = read_rows(os.path.join(work, band.csv))
     predicted = read_rows(os.path.join(work, "small-predicted-band.csv"))
-    print("relative frequency, full-wave gain (dBi), physical optics (dBi)")
+    print("relative frequency, full-wave gain (dBi), prediction (dBi)")
     for frequency, row in sorted(full_wave.items()):
         print("%.5f  %.2f  %.2f" % (frequency, float(row[GAIN_COLUMN]),
                                     float(predicted[frequency][GAIN_COLUMN])))

@@ -3,7 +3,7 @@
 design space, each under both step rules (and those of OBLIQUE_LENSES under
 the oblique rule as well) and with both of the meep script's feeds, run in
 meep at 30 cells per wavelength at two placements against the grid; the
-ground truth against which zonelens-shape's physical-optics prediction is
+ground truth against which zonelens-shape's prediction is
 measured. docs/fullwave-corpus.md tells what it spans and how
 it is made.
 
@@ -18,7 +18,7 @@ it is made.
   (and with --csv-only), so that a partial corpus is a valid partial table.
 - Progress: runs done of all, the time so far and an estimate of what is
   left, every minute and as each run ends.
-- --compare prints physical optics against full-wave for every lens whose
+- --compare prints the prediction against full-wave for every lens whose
   runs have ended: the forward gain and the -3 dB widths, optics minus
   full-wave, per lens, step rule and feed, with the rms and the worst.
 
@@ -78,7 +78,7 @@ def f_over_d(lens):
 # radius 8, F/D 1, P 4, share 0.5, thickness 0.5) and each answer of it
 # varied alone, then lenses that vary several at once, the small lens of
 # the test suite and the worked example; then the PLA lens over pairs of
-# answers with F/D (where physical optics strays most), and the
+# answers with F/D (where physical optics strayed most), and the
 # permittivity with F/D, P and the share. Radius 16 at F/D 1.5 is the
 # costliest by far. The designer refuses some lenses of P 2 and 3 with a
 # small radius for their feed distance (a square root of a negative
@@ -558,7 +558,7 @@ def compare(arguments):
         predicted, figures = row[3][key], row[4][key]
         return None if predicted is None or figures is None else predicted - figures
 
-    print("physical optics - full-wave, %d px/wl, the mean of grid offsets %s; %d of %d "
+    print("prediction - full-wave, %d px/wl, the mean of grid offsets %s; %d of %d "
           "lenses, step rules and feeds not yet run in full" % (
               RESOLUTION, " and ".join("%g" % o for o in GRID_OFFSETS), unfinished,
               len(LENSES) * len(fullwave_runs.STEP_RULES) * len(FEEDS)))
@@ -699,7 +699,7 @@ def main():
     what.add_argument("--csv-only", action="store_true",
                       help="rebuild corpus.csv from the stored runs, and run nothing")
     what.add_argument("--compare", action="store_true",
-                      help="physical optics against full-wave for the lenses that have ended")
+                      help="the prediction against full-wave for the lenses that have ended")
     what.add_argument("--compare-steps", action="store_true",
                       help="the step rules against one another on the oblique rule's lenses")
     arguments = parser.parse_args()

@@ -124,14 +124,14 @@ def main():
         gain = figure(both.stdout, "Full-wave gain (%s)" % name)
         predicted = figure(both.stdout, "Predicted gain (%s)" % name)
         stored = small_lens_check.STORED_GAIN_DBI[rule]
-        print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), physical optics %.2f dBi "
+        print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), predicted %.2f dBi "
               "(%+.2f dB)" % (rule, gain, stored, small_lens_check.STORED_TOLERANCE_DB,
                               predicted, predicted - gain))
         if abs(gain - stored) > small_lens_check.STORED_TOLERANCE_DB:
             failures.append("the lens with the %s steps gives %.2f dBi, not %.2f"
                             % (rule, gain, stored))
         if abs(predicted - gain) > small_lens_check.PREDICTION_TOLERANCE_DB:
-            failures.append("physical optics for the %s steps lies %+.2f dB from full-wave"
+            failures.append("the prediction for the %s steps lies %+.2f dB from full-wave"
                             % (rule, predicted - gain))
     with open(os.path.join(work, "small.csv")) as table:
         header = table.readline().strip()

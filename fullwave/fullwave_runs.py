@@ -1,6 +1,6 @@
 """Full-wave runs of zoned lenses: design a lens with zonelens, write its
 meep script with zonelens-shape --meep, run the script (alone or under
-mpirun) and read the figures it prints, and read the physical-optics
+mpirun) and read the figures it prints, and read the
 prediction of the same lens for comparison.
 
 Used by the small-lens and tapered-feed checks of the test suite, by
@@ -79,7 +79,7 @@ def write_script(shape, directory, name, rule, options=()):
 
 
 def physical_optics(shape, directory, name, feed=("--feed", "dipole"), oblique=False):
-    """The physical-optics prediction of the designer's and the exact step
+    """The prediction of the designer's and the exact step
     rule's lenses (and with `oblique` the oblique rule's) for a feed given
     by zonelens-shape's options, by default the dipole feed that the meep
     script uses: for each rule the forward gain and its uncertainty, the

@@ -8,7 +8,7 @@ corpus, each in a process of its own side by side.
 
 - What the loss takes from the forward gain full-wave, the mean over the
   two offsets of the corpus's stored lossless gain less the lossy run's,
-  must lie within 0.15 dB of what it takes from the physical-optics
+  must lie within 0.15 dB of what it takes from the
   prediction for the same feed (zonelens-shape --info --feed dipole, with
   and without --loss-tangent).
 - Each lossy run must give the forward gain stored here within 0.3 dB: a
@@ -72,12 +72,12 @@ def main():
             failures.append("the lossy lens at grid offset %g gives %.2f dBi, not %.2f"
                             % (offset, figures["gain"], STORED_GAIN_DBI[offset]))
     full_wave = sum(measured) / len(measured)
-    print("loss of forward gain: %.3f dB full-wave, %.3f dB physical optics "
+    print("loss of forward gain: %.3f dB full-wave, %.3f dB predicted "
           "(%.2f to %.2f dBi), %+.3f dB apart (+- %.2f)"
           % (full_wave, predicted, lossless_optics, lossy_optics, predicted - full_wave,
              LOSS_TOLERANCE_DB))
     if abs(predicted - full_wave) > LOSS_TOLERANCE_DB:
-        failures.append("physical optics loses %.3f dB to the loss, full-wave %.3f dB"
+        failures.append("the prediction loses %.3f dB to the loss, full-wave %.3f dB"
                         % (predicted, full_wave))
     for failure in failures:
         print("FAILED: " + failure)

@@ -8,7 +8,7 @@ own side by side with the feed alone.
   0.1 dB.
 - Each lens must give the forward gain stored here within 0.3 dB: a
   regression check of the script and the solver.
-- The physical-optics prediction for the same dipole feed (zonelens-shape
+- The prediction for the same dipole feed (zonelens-shape
   --info --feed dipole) must lie within 1.5 dB of each lens's full-wave
   gain. In front of a lens this small the feed's wave diffracted at the rim
   adds well over a decibel to the forward gain; the prediction has it from
@@ -58,10 +58,10 @@ def main():
         print("%s steps: %.2f dBi full-wave (stored %.2f +- %.2f), %.0f s"
               % (rule, gain, stored, STORED_TOLERANCE_DB, run.wall_time()))
         difference = predicted[rule]["gain"] - gain
-        print("%s steps: physical optics %.2f dBi, %+.2f dB from full-wave (+- %.1f)"
+        print("%s steps: predicted %.2f dBi, %+.2f dB from full-wave (+- %.1f)"
               % (rule, predicted[rule]["gain"], difference, PREDICTION_TOLERANCE_DB))
         if abs(difference) > PREDICTION_TOLERANCE_DB:
-            failures.append("physical optics for the %s steps lies %+.2f dB from full-wave"
+            failures.append("the prediction for the %s steps lies %+.2f dB from full-wave"
                             % (rule, difference))
         if abs(gain - stored) > STORED_TOLERANCE_DB:
             failures.append("the lens with the %s steps gives %.2f dBi, not %.2f"

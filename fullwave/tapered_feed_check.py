@@ -105,7 +105,7 @@ def main():
         measured = fullwave_runs.physical_optics(shape, work, "small",
                                                  ("--feed-pattern", run.csv))["designer"]["gain"]
         difference = measured - taper["designer"]["gain"]
-        print("  physical optics with this feed: %.2f dBi, %+.2f dB from the cos^q feed of %d dB"
+        print("  the prediction with this feed: %.2f dBi, %+.2f dB from the cos^q feed of %d dB"
               " (+- %.1f)" % (measured, difference, TAPER_DB, PREDICTION_TOLERANCE_DB))
         if abs(difference) > PREDICTION_TOLERANCE_DB:
             failures.append("%s: the prediction with the feed table lies %+.2f dB from the "

@@ -6,12 +6,12 @@ eight runs side by side (each under mpirun when the MPI build of meep is
 installed and the machine has more than 2 cores), with their progress
 shown every half minute.
 
-It prints physical optics against full-wave for the forward gain and each
+It prints the prediction against full-wave for the forward gain and each
 plane's -3 dB width and first sidelobe, every run and each resolution's
 mean over the grid offsets, the time each run took, and the full-wave cost
 of the designer's steps. It checks that the resolution is converged (the
 means of the two resolutions within 0.2 dB in forward gain) and that
-physical optics with the dipole feed is within 1.0 dB of full-wave (the
+the prediction with the dipole feed is within 1.0 dB of full-wave (the
 finer resolution's mean) in forward gain under both step rules.
 
 Exit status 0 when every check holds, 1 otherwise.
@@ -68,7 +68,7 @@ def offset_name(offset):
 
 
 def print_table(rule, predicted, measured, means, runs):
-    """One step rule's table: physical optics, then at each resolution each
+    """One step rule's table: the prediction, then at each resolution each
     grid offset's run and their mean, and the time of each run."""
     width = 9
     head = "%-26s| %*s" % (NAMES[rule], width, "")
@@ -156,7 +156,7 @@ def main():
         if spread > CONVERGED_DB:
             failures.append("%s: the resolutions differ by %.2f dB" % (NAMES[rule], spread))
         difference = predicted[rule]["gain"] - means[(rule, finest)]["gain"]
-        print("%s: physical optics %+.2f dB against full-wave at %d px/wl (at most %.1f)"
+        print("%s: the prediction %+.2f dB against full-wave at %d px/wl (at most %.1f)"
               % (NAMES[rule], difference, finest, PHYSICAL_OPTICS_DB))
         if abs(difference) > PHYSICAL_OPTICS_DB:
             failures.append("%s: physical optics is %+.2f dB off full-wave"
