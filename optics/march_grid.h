@@ -38,9 +38,6 @@ class MarchGrid {
                          std::span<const std::complex<double>> second_spectrum,
                          std::span<std::complex<double>> first,
                          std::span<std::complex<double>> second) const = 0;
-  // The field of one spectrum.
-  virtual void to_field(std::span<const std::complex<double>> spectrum,
-                        std::span<std::complex<double>> field) const = 0;
 
   // The share, by area, of each radius's ring that lies between `inner` and `outer`.
   virtual std::vector<double> ring_shares(double inner, double outer) const = 0;

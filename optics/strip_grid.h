@@ -36,9 +36,11 @@ class StripGrid final : public MarchGrid {
                  std::span<const std::complex<double>> second_spectrum,
                  std::span<std::complex<double>> first,
                  std::span<std::complex<double>> second) const override;
-  void to_field(std::span<const std::complex<double>> spectrum,
-                std::span<std::complex<double>> field) const override;
   std::vector<double> ring_shares(double inner, double outer) const override;
+  // The field of one spectrum alone, for the feed's field that a strip
+  // carries beside the march's two.
+  void to_field(std::span<const std::complex<double>> spectrum,
+                std::span<std::complex<double>> field) const;
   double ring_area(std::size_t n, double inner, double outer) const override;
   AbsorbingDepth absorbing_depth(std::size_t n) const override;
   std::vector<std::complex<double>> curvature_screen(std::complex<double> k,

@@ -95,12 +95,6 @@ class HankelMarchGrid final : public MarchGrid {
                  std::span<Complex> first, std::span<Complex> second) const override {
     grid_.to_fields(first_spectrum, second_spectrum, first, second);
   }
-  // The transform goes two fields at a time: one of them with a field of zeros beside it.
-  void to_field(std::span<const Complex> spectrum, std::span<Complex> field) const override {
-    const Field zeros(spectrum.size(), 0.0);
-    Field beside(spectrum.size());
-    grid_.to_fields(spectrum, zeros, field, beside);
-  }
   std::vector<double> ring_shares(double inner, double outer) const override {
     return grid_.ring_shares(inner, outer);
   }
@@ -171,24 +165,22 @@ Complex feed_field_at(const RoundPattern& pattern, double wavenumber, double r, 
   return pattern(std::atan2(r, z)) * std::exp(-kJ * wavenumber * distance) / distance;
 }
 
-// The feed's field that the march takes away from the total field that
-// the material carries: its closed form on the next plane, or the feed's
-// field as the grid carries it a step in air, tapered across the grid's
-// absorbing edges as the material's total field is.
-enum class FeedInMaterial { kClosedForm, kCarriedInAir };
-
 // The march of `zones` on one grid, from the plane of their first face to
-// the plane `end_z` (their last face or beyond).
+// the plane `end_z` (their last face or beyond). The feed's field that it
+// takes away from the total field that the material carries is its closed
+// form on the next plane, or on a strip (`strip`, the grid itself) the
+// feed's field as the strip carries it a step in air, tapered across the
+// strip's absorbing edges as the material's total field is.
 class WaveMarch {
  public:
   WaveMarch(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
-            const MarchGrid& grid, double end_z, FeedInMaterial feed_in_material)
+            const MarchGrid& grid, double end_z, const StripGrid* strip)
       : zones_(zones),
         pattern_(pattern),
         medium_(medium),
         grid_(grid),
         end_z_(end_z),
-        feed_in_material_(feed_in_material) {}
+        strip_(strip) {}
 
   // The field that the lens scatters on the plane `end_z`, the zones'
   // slab factors on it.
@@ -240,9 +232,8 @@ class WaveMarch {
   // m (1 - taper) of the feed's field as scattered at every step, which a
   // strip's edges, 4 wavelengths from its kept radii, send into them (a
   // lens of air through the strips gave a forward ratio 0.2 to 0.5 from
-  // 1). A strip takes away the tapered feed as it carries it in air
-  // (FeedInMaterial::kCarriedInAir), and where the material is air the
-  // two cancel.
+  // 1). A strip takes away the tapered feed as it carries it in air, and
+  // where the material is air the two cancel.
   Field march() const {
     const std::size_t count = grid_.size();
     std::vector<std::vector<double>> shares;
@@ -279,14 +270,14 @@ class WaveMarch {
       for (int step = 0; step < steps; ++step) {
         const Field incident_next = feed_field(layer.low + (step + 1) * dz);
         const Field* feed_next = &incident_next;
-        if (feed_in_material_ == FeedInMaterial::kCarriedInAir) {
+        if (strip_ != nullptr) {
           for (std::size_t n = 0; n < count; ++n) tapered[n] = taper[n] * incident[n];
           grid_.to_spectra(scattered, tapered, alone_spectrum, tapered_spectrum);
           for (std::size_t m = 0; m < count; ++m) {
             with_feed_spectrum[m] = alone_spectrum[m] + tapered_spectrum[m];
             tapered_spectrum[m] *= carry_air[m];
           }
-          grid_.to_field(tapered_spectrum, tapered);
+          strip_->to_field(tapered_spectrum, tapered);
           if (!screen_air.empty()) {
             for (std::size_t n = 0; n < count; ++n) tapered[n] *= screen_air[n];
           }
@@ -353,7 +344,7 @@ class WaveMarch {
   Medium medium_;
   const MarchGrid& grid_;
   double end_z_;
-  FeedInMaterial feed_in_material_;
+  const StripGrid* strip_;
 };
 
 // The scattered field on the plane of the lens's last face at the radii
@@ -368,10 +359,11 @@ struct KeptField {
 };
 
 // The field of `grid`'s radii in [kept_low, kept_high) of the march of
-// the zones that reach into the grid, appended to `kept`.
+// the zones that reach into the grid, appended to `kept`; `strip` is the
+// grid when it is a strip (see WaveMarch).
 void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, const Medium& medium,
-                 const MarchGrid& grid, FeedInMaterial feed_in_material, double kept_low,
-                 double kept_high, KeptField& kept) {
+                 const MarchGrid& grid, const StripGrid* strip, double kept_low, double kept_high,
+                 KeptField& kept) {
   const double rim = rim_of(zones);
   std::vector<Zone> near;
   for (const Zone& zone : zones) {
@@ -380,9 +372,9 @@ void keep_window(const std::vector<Zone>& zones, const RoundPattern& pattern, co
     }
   }
   const Field field =
-      near.empty() ? Field(grid.size(), 0.0)
-                   : WaveMarch(near, pattern, medium, grid, last_face_of(zones), feed_in_material)
-                         .exit_field();
+      near.empty()
+          ? Field(grid.size(), 0.0)
+          : WaveMarch(near, pattern, medium, grid, last_face_of(zones), strip).exit_field();
   for (std::size_t n = 0; n < grid.size(); ++n) {
     const double r = grid.radii()[n];
     if (r < kept_low || r >= kept_high) continue;
@@ -409,9 +401,7 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
   KeptField kept;
   if (outer <= disc) {
     const HankelMarchGrid grid = fixed_radii_grid(edge, dr, order, absorber);
-    kept.field =
-        WaveMarch(zones, pattern, medium, grid, last_face_of(zones), FeedInMaterial::kClosedForm)
-            .exit_field();
+    kept.field = WaveMarch(zones, pattern, medium, grid, last_face_of(zones), nullptr).exit_field();
     kept.radii = grid.radii();
     kept.weights = grid.hankel().weights();
     for (std::size_t n = 0; n < grid.size(); ++n) {
@@ -428,15 +418,14 @@ KeptField exit_field(const ZonedLens& lens, const RoundPattern& pattern, int ord
   // forward ratio, and the feed as the disc carries it would cost it a
   // third product of its matrix a step.
   keep_window(zones, pattern, medium,
-              fixed_radii_grid(disc + buffer + absorber, dr, order, absorber),
-              FeedInMaterial::kClosedForm, 0.0, disc, kept);
+              fixed_radii_grid(disc + buffer + absorber, dr, order, absorber), nullptr, 0.0, disc,
+              kept);
   for (double low = disc; low < outer - medium.tolerance;) {
     const double high = low + settings.window * wavelength;
     const bool outermost = high >= outer - medium.tolerance;
     const StripGrid grid(low - reach, outermost ? edge : high + reach, dr, order, window_absorber,
                          outermost ? absorber : window_absorber);
-    keep_window(zones, pattern, medium, grid, FeedInMaterial::kCarriedInAir, low,
-                outermost ? edge : high, kept);
+    keep_window(zones, pattern, medium, grid, &grid, low, outermost ? edge : high, kept);
     low = high;
   }
   return kept;
