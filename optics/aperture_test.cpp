@@ -211,6 +211,12 @@ TEST(ApertureTest, LossySlabAgreesWithItsCharacteristicMatrix) {
               theta, std::sqrt(permittivity), thickness, wavelength, plane, tangent);
           EXPECT_NEAR(std::abs(slab - expected), 0.0, 1e-12 * std::abs(expected))
               << tangent << " " << theta << " " << thickness << " " << (plane == Plane::kE);
+          const std::complex<double> excess = expected * std::exp(j * d);
+          EXPECT_NEAR(std::abs(slab_excess_transmission(theta, std::sqrt(permittivity), thickness,
+                                                        wavelength, plane, tangent) -
+                               excess),
+                      0.0, 1e-12 * std::abs(excess))
+              << tangent << " " << theta << " " << thickness << " " << (plane == Plane::kE);
         }
       }
     }
