@@ -45,11 +45,21 @@ closer to the corpus than the ray-per-zone model of optics/.
   Fabry-Perot factor over its single pass at the angle of the feed's wave
   into the zone at each radius, the mean of its E and H planes,
   (1 - r^2) / (1 - r^2 exp(-2j k n t cos theta_t)).
+- The walls (--walls, every variant; a CSV of its own): the march above
+  passes whatever walks across a zone's wall. With walls, a feed's wave
+  that walks outward in the material into a wall to air, which it meets
+  far beyond the critical angle, is reflected back into the material, and
+  the air beyond takes nothing of the material's field; a wave that walks
+  out of air into a wall of material passes (walled_steps). The walls are
+  the zones' walls between material and air, or those and the lens's rim;
+  each an even mirror (--wall-mirror; the odd one, the sign a grazing wave
+  takes on total reflection, loses field at every step on these radii).
 
     wave_march.py --designer ZONELENS --shape ZONELENS-SHAPE --work DIR
                   [--lens NAME ...] [--jobs N] [--csv FILE]
                   [--dz DZ] [--dr DR] [--margin M] [--absorber W]
                   [--scheme wpm|split] [--reference N]
+                  [--walls inner|rim] [--wall-mirror even|odd]
                   [--convergence | --check | --aperture-fields FOLDER]
 
 Prints each case (lens, step rule, feed): the march's gain, full-wave's
@@ -105,9 +115,15 @@ COLUMNS = (["lens", "rule", "feed", "class"] +
 # the lens rim before the absorbing ring and the ring's width (both in
 # wavelengths), the scheme and, for the split step, its reference index
 # (None: the mean of air's and the material's).
-Settings = collections.namedtuple("Settings", "dz dr margin absorber scheme reference")
+Settings = collections.namedtuple("Settings",
+                                  "dz dr margin absorber scheme reference walls wall_mirror")
 DEFAULT_SETTINGS = Settings(dz=0.05, dr=0.125, margin=3.0, absorber=8.0, scheme="wpm",
-                            reference=None)
+                            reference=None, walls=None, wall_mirror="even")
+# Which edges of the layers' runs of one medium are reflecting walls (walled_steps):
+# None none, "inner" the zones' walls between material and air, "rim" those and the
+# lens's rim; and each wall's mirror, by the sign it turns the field by.
+WALLS = ("inner", "rim")
+WALL_MIRRORS = {"even": 1.0, "odd": -1.0}
 
 # One zone of revolution: inner and outer radius, z of its feed and aperture faces.
 Zone = collections.namedtuple("Zone", "inner outer feed_z aperture_z")
@@ -344,6 +360,137 @@ def window(grid, settings):
     return numpy.cos(0.5 * math.pi * depth) ** 2
 
 
+def material_runs(zones, held):
+    """The contiguous runs of material radii of a layer whose material is
+    the zones `held`: (inner, outer) for each, from the axis out."""
+    runs = []
+    for zone in sorted((zones[i] for i in held), key=lambda zone: zone.inner):
+        if runs and zone.inner <= runs[-1][1] + 1e-9:
+            runs[-1] = (runs[-1][0], max(runs[-1][1], zone.outer))
+        else:
+            runs.append((zone.inner, zone.outer))
+    return runs
+
+
+def interpolation_matrix(samples, points):
+    """The matrix that takes values at the ascending radii `samples` to
+    their linear interpolation at `points` (the end values beyond them)."""
+    matrix = numpy.zeros((points.size, samples.size))
+    if samples.size == 1:
+        matrix[:, 0] = 1.0
+        return matrix
+    upper = numpy.clip(numpy.searchsorted(samples, points), 1, samples.size - 1)
+    share = numpy.clip((points - samples[upper - 1]) / (samples[upper] - samples[upper - 1]),
+                       0, 1)
+    rows = numpy.arange(points.size)
+    matrix[rows, upper - 1] = 1 - share
+    matrix[rows, upper] += share
+    return matrix
+
+
+def carry_matrix(grid, index, dz):
+    """The Hankel grid's step dz in a medium of `index` as a matrix on the
+    field."""
+    carried = grid.matrix * propagator(grid, index, dz)[None, :]
+    return (carried @ (grid.matrix * grid.scale[None, :])) / grid.scale[:, None]
+
+
+def imaged_field(grid, inner, outer, wall, sign):
+    """The matrix that extends the field of a run of one medium from
+    `inner` to `outer` by its image in the run's `wall` (its inner or outer
+    radius, or None), a mirror that turns the field by `sign` (+1 even, -1
+    odd), over the radii beyond the wall; the grid's own field elsewhere.
+    An image that would reach past the run's other edge takes the run's
+    field at that edge. The mirror is that of a flat strip, which a wall of
+    a ring approaches over the fraction of a wavelength that a step of the
+    march carries the field."""
+    extension = numpy.eye(grid.r.size)
+    if wall is None:
+        return extension
+    members = numpy.nonzero((grid.r >= inner) & (grid.r < outer))[0]
+    if members.size == 0:
+        members = numpy.array([numpy.argmin(numpy.abs(grid.r - 0.5 * (inner + outer)))])
+    imaged = grid.r >= outer if wall == outer else grid.r < inner
+    imaged[members] = False
+    rows = numpy.nonzero(imaged)[0]
+    extension[rows, rows] = 0.0
+    extension[numpy.ix_(rows, members)] = sign * interpolation_matrix(
+        grid.r[members], numpy.clip(2 * wall - grid.r[rows], inner, outer))
+    return extension
+
+
+def walled_steps(grid, settings, zones, held, index, dz):
+    """The walled march's step dz through the layer whose material is the
+    zones `held`. The feed's waves walk outward: one that meets a wall from
+    the material into air beyond it does so beyond the critical angle and
+    is reflected whole, one that meets a wall from air into material
+    passes. So each run of material is carried by the material's
+    propagator on its image in its outer wall, and takes the field beyond
+    its inner edge as it is; each run of air between them takes nothing of
+    the material inside its inner wall, its image there instead (the rim
+    is a wall if settings.walls is "rim"). The matrices that take the
+    field to the material's field a step on at every radius that holds
+    material, and to what the walls add to the air's scattered field there
+    (the air's whole-grid step of the scattered field, with the feed's own
+    in closed form, is the rest), each from the total field of the medium
+    that holds each radius's centre; and which radii's centres the material
+    holds."""
+    size = grid.r.size
+    rim = max(zone.outer for zone in zones)
+    material = material_runs(zones, held)
+
+    def wall(radius):
+        # An edge of a run as a wall, or None: the axis is none, nor the rim
+        # unless its walls take it.
+        on_rim = radius >= rim - 1e-9
+        return None if radius == 0.0 or (on_rim and settings.walls != "rim") else radius
+    runs = [(inner, outer, index, wall(outer)) for inner, outer in material]
+    start = 0.0
+    for inner, outer in material + [(grid.radius, grid.radius)]:
+        if inner > start + 1e-9:
+            runs.append((start, inner, 1.0, wall(start)))
+        start = outer
+    carried = {medium: carry_matrix(grid, medium, dz) for medium in (1.0, index)}
+    operators = {medium: numpy.zeros((size, size), dtype=complex) for medium in (1.0, index)}
+    best = {medium: numpy.zeros(size) for medium in (1.0, index)}
+    centred = numpy.zeros(size, dtype=bool)
+    for inner, outer in material:
+        centred |= (grid.r >= inner) & (grid.r < outer)
+    for inner, outer, medium, run_wall in runs:
+        share = grid.share(inner, outer)
+        rows = share > best[medium]
+        best[medium][rows] = share[rows]
+        extension = imaged_field(grid, inner, outer, run_wall, WALL_MIRRORS[settings.wall_mirror])
+        if medium == 1.0:
+            extension -= numpy.eye(size)
+        operators[medium][rows] = carried[medium][rows] @ extension
+    return operators[index], operators[1.0], centred
+
+
+def walled_layer(grid, settings, feed, zones, held, index, steps, material, scattered):
+    """The scattered field at the end of the layer whose material is the
+    zones `held` (`material` each radius's share of it), marched from
+    `scattered` at its start by walled_steps in `steps` (the layer's start
+    z, the step dz and their count). Each medium keeps its own field
+    across the layer, and a ring that a wall crosses takes its share of
+    each at the layer's end alone: mixed at every step, the two would carry
+    each other's field through the wall there, the more the more steps."""
+    low, dz, count = steps
+    walled, air_walls, centred = walled_steps(grid, settings, zones, held, index, dz)
+    taper = window(grid, settings)
+    absorbing = absorption(grid, settings, dz)
+    carry = propagator(grid, 1.0, dz)
+    in_material = scattered + taper * feed.field(grid.r, low, grid.order)
+    in_air = scattered
+    for step in range(count):
+        incident = taper * feed.field(grid.r, low + step * dz, grid.order)
+        own = numpy.where(centred, in_material, in_air + incident)
+        in_material = walled @ own
+        in_air = absorbing * (grid.field(carry * grid.spectrum(own - incident)) + air_walls @ own)
+    return ((1 - material) * in_air +
+            material * (in_material - feed.field(grid.r, low + count * dz, grid.order)))
+
+
 def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None,
           carried_feed=False):
     """The field that the lens of `zones` adds to the feed's on the plane
@@ -367,8 +514,16 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None
     even in a lens of air. With `carried_feed` they take away the tapered
     feed as the strip carries it a step in air, which the material's
     propagator carries beside it, so that where the material is air the
-    two cancel."""
+    two cancel.
+
+    With settings.walls, each layer of a material denser than air is
+    marched between its walls instead (walled_layer), on one Hankel grid."""
     index = math.sqrt(permittivity)
+    # A wall reflects where the index changes across it.
+    walls = settings.walls is not None and index > 1.0
+    if walls and (carried_feed or settings.scheme != "wpm" or not isinstance(grid, HankelGrid)):
+        raise ValueError("the walled march needs one Hankel grid and each medium's own "
+                         "propagator")
     shares = [grid.share(zone.inner, zone.outer) for zone in zones]
     transmission = math.sqrt(1 - fresnel_reflection(permittivity) ** 2)
     if settings.scheme == "wpm":
@@ -398,6 +553,10 @@ def march(grid, settings, feed, zones, permittivity, face_loss=False, end_z=None
         before = material
         steps = max(1, int(math.ceil((high - low) / settings.dz - 1e-9)))
         dz = (high - low) / steps
+        if walls:
+            scattered = walled_layer(grid, settings, feed, zones, held, index, (low, dz, steps),
+                                     material, scattered)
+            continue
         carry = {n: propagator(grid, n, dz) for n in set(references.values())}
         screen = {n: numpy.exp(-1j * K * (n - references[n]) * dz) * grid.curvature(n, dz)
                   for n in references}
@@ -653,7 +812,8 @@ def check(settings):
     through a flat disc of air, which must leave the feed's own gain, and
     thin flat discs against the thin screen that
     delays each ray from the feed point by k t (sqrt(n^2 - sin^2) - cos)
-    over the disc, integrated over R."""
+    over the disc, integrated over R; with settings.walls, a flat disc
+    (no wall but its rim) against the march without walls."""
     air = [Zone(0.0, 4.0, 8.0, 9.5), Zone(4.0, 8.0, 8.5, 9.0)]
     figures = march_figures(air, 1.0, DipoleFeed, settings)
     print("the dipole through a lens of air: %s dBi (%.4f)" % (
@@ -683,6 +843,17 @@ def check(settings):
         print("  thickness %.3f: march %s, screen %s, difference %.1f%% of the screen's" % (
             thickness, complex_text(marched), complex_text(screen),
             100 * abs(marched - screen) / abs(screen)))
+    if settings.walls:
+        disc = [Zone(0.0, 4.0, 8.0, 8.5)]
+        grid = make_grid(disc, settings)
+        walled = march(grid, settings, DipoleFeed, disc, index ** 2)
+        plain = march(grid, settings._replace(walls=None), DipoleFeed, disc, index ** 2)
+        difference = numpy.abs(walled - plain) / numpy.abs(DipoleFeed.field(grid.r, 8.5))
+        away = grid.r < 3.0
+        print("a flat disc (radius 4, feed face at z 8, 0.5 thick, permittivity 2.25), walls "
+              "%s: its exit field differs from the march's without walls by at most %.2g of "
+              "the feed's within 3 wavelengths of the axis, %.2g beyond" % (
+                  settings.walls, difference[away].max(), difference[~away].max()))
     return 0
 
 
@@ -858,8 +1029,8 @@ def convergence(arguments, settings):
     """The dipole's gain (the plain march's and the slab variant's) and the
     slab variant's -3 dB widths for the designer's steps of
     CONVERGENCE_LENSES (or --lens's) at coarser and finer steps, radii,
-    absorbing rings and the split step's reference indices, against the
-    march at `settings`."""
+    absorbing rings and the split step's reference indices (but for a
+    walled march), against the march at `settings`."""
     trials = [("as set", settings), ("dz x2", settings._replace(dz=2 * settings.dz)),
               ("dz / 2", settings._replace(dz=settings.dz / 2)),
               ("dz / 4", settings._replace(dz=settings.dz / 4)),
@@ -872,6 +1043,9 @@ def convergence(arguments, settings):
               ("split, n_ref 1", settings._replace(scheme="split", reference=1.0)),
               ("split, mean", settings._replace(scheme="split", reference=None)),
               ("split, n_ref n", settings._replace(scheme="split", reference=0.0))]
+    if settings.walls:
+        # The walled march has each medium's own propagator alone.
+        trials = [(label, trial) for label, trial in trials if trial.scheme == "wpm"]
     lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
     for name in arguments.lens or CONVERGENCE_LENSES:
         lens = lenses[name]
@@ -914,10 +1088,12 @@ def compare_aperture_fields(arguments, settings):
     with the lens, NAME-RULE-feed.csv with the feed alone): each as the
     field over the feed's own on that plane, and the rms of the two's
     difference and of their phase difference out to the rim, weighted by
-    the feed's power there."""
+    the feed's power there; and zone by zone, the march's mean |t| over
+    meep's, between the zone's radii, with the same weight."""
     lenses = {corpus.lens_name(lens): lens for lens in corpus.LENSES}
-    print("%-32s %-8s %-7s %10s %10s %9s %12s" % ("lens", "rule", "variant", "meep |t|",
-                                             "march |t|", "rms diff", "phase rms"))
+    print("%-32s %-8s %-7s %10s %10s %9s %12s  %s" % (
+        "lens", "rule", "variant", "meep |t|", "march |t|", "rms diff", "phase rms",
+        "zone by zone, march / meep |t|"))
     for name, lens in lenses.items():
         for rule in fullwave_runs.STEP_RULES:
             stem = os.path.join(arguments.aperture_fields, "%s-%s-" % (name, rule))
@@ -930,26 +1106,25 @@ def compare_aperture_fields(arguments, settings):
             report = gain_uncertainty_fit.rule_reports(arguments.shape, directory, name)[rule]
             zones = zones_of(gain_uncertainty_fit.zone_table(report))
             grid = make_grid(zones, settings)
-            last = max(zone.aperture_z for zone in zones)
             inside = radii < max(zone.outer for zone in zones)
-            weight = (numpy.abs(feed_alone) ** 2 * radii)[inside]
-            for variant, face_loss in (("march", False), ("fresnel", True)):
-                scattered = march(grid, settings, DipoleFeed, zones, lens.permittivity,
-                                  face_loss)
-                # On in air from the last face to meep's plane.
-                scattered = grid.field(propagator(grid, 1.0, z - last) *
-                                       grid.spectrum(scattered))
-                own = DipoleFeed.field(grid.r, z)
-                marched = numpy.interp(radii, grid.r, (scattered + own) / own)
-                difference = numpy.abs(marched - measured)[inside]
-                phase = numpy.angle(marched / measured)[inside]
+            weight = numpy.abs(feed_alone) ** 2 * radii
 
-                def mean(values):
-                    return numpy.sum(weight * values) / numpy.sum(weight)
-                print("%-32s %-8s %-7s %10.3f %10.3f %9.3f %8.1f deg" % (
-                    name, rule, variant, mean(numpy.abs(measured[inside])),
-                    mean(numpy.abs(marched[inside])), math.sqrt(mean(difference ** 2)),
-                    math.degrees(math.sqrt(mean(phase ** 2)))))
+            def mean(values, where=inside):
+                return numpy.sum((weight * values)[where]) / numpy.sum(weight[where])
+            # On in air from the last face to meep's plane.
+            exits = exit_fields(grid, settings, DipoleFeed, zones, lens.permittivity, end_z=z)
+            own = DipoleFeed.field(grid.r, z)
+            for variant in VARIANTS:
+                marched = numpy.interp(radii, grid.r, (exits[variant] + own) / own)
+                difference = numpy.abs(marched - measured)
+                phase = numpy.angle(marched / measured)
+                by_zone = [mean(numpy.abs(marched), where) / mean(numpy.abs(measured), where)
+                           for where in ((radii >= zone.inner) & (radii < zone.outer)
+                                         for zone in zones)]
+                print("%-32s %-8s %-7s %10.3f %10.3f %9.3f %8.1f deg  %s" % (
+                    name, rule, variant, mean(numpy.abs(measured)), mean(numpy.abs(marched)),
+                    math.sqrt(mean(difference ** 2)), math.degrees(math.sqrt(mean(phase ** 2))),
+                    " ".join("%.2f" % ratio for ratio in by_zone)))
     return 0
 
 
@@ -974,6 +1149,13 @@ def main():
                         "and a phase screen (split)")
     parser.add_argument("--reference", type=float,
                         help="the split step's reference index (default the mean of 1 and n)")
+    parser.add_argument("--walls", choices=WALLS, help="keep the material's field inside its "
+                        "runs of radii by reflecting walls: the zones' walls to air (inner), or "
+                        "those and the lens's rim (rim); its cases belong in a --csv of their own")
+    parser.add_argument("--wall-mirror", choices=sorted(WALL_MIRRORS),
+                        default=DEFAULT_SETTINGS.wall_mirror,
+                        help="each wall's mirror: even (default) or odd (the sign turned, as "
+                        "a grazing wave's on total reflection)")
     what = parser.add_mutually_exclusive_group()
     what.add_argument("--convergence", action="store_true",
                       help="the march at coarser and finer settings on a few lenses")
@@ -994,8 +1176,12 @@ def main():
         arguments.aperture_fields = os.path.abspath(arguments.aperture_fields)
     fullwave_runs.absolute_programs(arguments)
     arguments.csv = os.path.abspath(arguments.csv)
+    measuring = not (arguments.check or arguments.convergence or arguments.aperture_fields)
+    if arguments.walls and measuring and arguments.csv == CSV_PATH:
+        parser.error("--walls needs a --csv of its own")
     settings = Settings(arguments.dz, arguments.dr, arguments.margin, arguments.absorber,
-                        arguments.scheme, arguments.reference)
+                        arguments.scheme, arguments.reference, arguments.walls,
+                        arguments.wall_mirror)
     if arguments.check:
         return check(settings)
     if arguments.convergence:
