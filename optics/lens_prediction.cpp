@@ -1,6 +1,7 @@
 #include "optics/lens_prediction.h"
 
 #include <future>
+#include <utility>
 
 #include "optics/aperture.h"
 #include "optics/far_field.h"
@@ -11,18 +12,27 @@
 namespace zonelens::optics {
 namespace {
 
+// The march of `lens` fed by `feed` at `wavelength`, the rays' stand-in in
+// the feed's place for its far field.
+MarchedAperture march_with_stand_in(const ZonedLens& lens, const Aperture& rays, const Feed& feed,
+                                    double wavelength, MarchOrders orders) {
+  MarchedAperture marched = march_aperture(lens, feed, wavelength, orders);
+  marched.scattered.stand_in = rays.stand_in;
+  return marched;
+}
+
 // What the prediction radiates of a lens: its far field, the march's
 // scattered field with the feed's whole pattern (the rays' stand-in in the
 // feed's place where the plane is too near for its beam), and the
 // efficiency split of the rays' power and the march's whole field.
 class RadiatedLens {
  public:
-  RadiatedLens(const ZonedLens& lens, const Aperture& rays, const Feed& feed, double wavelength,
+  RadiatedLens(const ZonedLens& lens, Aperture rays, const Feed& feed, double wavelength,
                MarchOrders orders)
-      : rays_(rays),
+      : rays_(std::move(rays)),
         feed_power_(whole_feed_power(rays_, feed)),
-        march_(march_aperture(lens, feed, wavelength, orders)),
-        field_(stand_in_set(march_.scattered, rays_), wavelength, feed_power_, &feed),
+        march_(march_with_stand_in(lens, rays_, feed, wavelength, orders)),
+        field_(march_.scattered, wavelength, feed_power_, &feed),
         wavelength_(wavelength) {}
   RadiatedLens(const ZonedLens& lens, const Feed& feed, MarchOrders orders)
       : RadiatedLens(lens, illuminate(lens, feed), feed, lens.wavelength, orders) {}
@@ -39,11 +49,6 @@ class RadiatedLens {
   }
 
  private:
-  static const Aperture& stand_in_set(Aperture& scattered, const Aperture& rays) {
-    scattered.stand_in = rays.stand_in;
-    return scattered;
-  }
-
   Aperture rays_;
   double feed_power_;
   MarchedAperture march_;

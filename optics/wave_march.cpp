@@ -180,13 +180,22 @@ class WaveMarch {
         medium_(medium),
         grid_(grid),
         end_z_(end_z),
-        strip_(strip) {}
+        strip_(strip),
+        shares_(zone_shares(zones, grid)) {}
 
   // The field that the lens scatters on the plane `end_z`, the zones'
   // slab factors on it.
   Field exit_field() const { return slab_corrected(march()); }
 
  private:
+  // The share of each radius's ring that each zone covers.
+  static std::vector<std::vector<double>> zone_shares(const std::vector<Zone>& zones,
+                                                      const MarchGrid& grid) {
+    std::vector<std::vector<double>> shares;
+    for (const Zone& zone : zones) shares.push_back(grid.ring_shares(zone.inner, zone.outer));
+    return shares;
+  }
+
   // The feed's own field at the grid's radii on the plane `z`.
   Field feed_field(double z) const {
     Field field(grid_.size());
@@ -236,8 +245,6 @@ class WaveMarch {
   // where the material is air the two cancel.
   Field march() const {
     const std::size_t count = grid_.size();
-    std::vector<std::vector<double>> shares;
-    for (const Zone& zone : zones_) shares.push_back(grid_.ring_shares(zone.inner, zone.outer));
     std::vector<double> taper(count);
     for (std::size_t n = 0; n < count; ++n) {
       taper[n] = std::pow(std::cos(0.5 * std::numbers::pi * grid_.absorbing_depth(n).depth), 2);
@@ -250,7 +257,7 @@ class WaveMarch {
     for (const Layer& layer : layers()) {
       std::fill(material.begin(), material.end(), 0.0);
       for (const std::size_t i : layer.held) {
-        for (std::size_t n = 0; n < count; ++n) material[n] += shares[i][n];
+        for (std::size_t n = 0; n < count; ++n) material[n] += shares_[i][n];
       }
       for (std::size_t n = 0; n < count; ++n) {
         material[n] = taper[n] * std::clamp(material[n], 0.0, 1.0);
@@ -318,9 +325,10 @@ class WaveMarch {
   // plane `end_z`.
   Field slab_corrected(const Field& scattered) const {
     Field factor(grid_.size(), 1.0);
-    for (const Zone& zone : zones_) {
+    for (std::size_t i = 0; i < zones_.size(); ++i) {
+      const Zone& zone = zones_[i];
+      const std::vector<double>& shares = shares_[i];
       const double thickness = zone.aperture_z - zone.feed_z;
-      const std::vector<double> shares = grid_.ring_shares(zone.inner, zone.outer);
       for (std::size_t n = 0; n < grid_.size(); ++n) {
         if (shares[n] == 0.0) continue;
         const double theta = std::atan2(grid_.radii()[n], zone.feed_z);
@@ -345,6 +353,7 @@ class WaveMarch {
   const MarchGrid& grid_;
   double end_z_;
   const StripGrid* strip_;
+  std::vector<std::vector<double>> shares_;
 };
 
 // The scattered field on the plane of the lens's last face at the radii
